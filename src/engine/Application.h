@@ -1,0 +1,57 @@
+// The application as the game sees it: target frame rate, platform, identifier, screen size, pause
+// and quit, vibration and opening an address. Backends set what they know (screen size, platform).
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class RuntimePlatform {
+    LinuxPlayer,     // desktop: mouse input
+    WindowsPlayer,
+    OSXPlayer,
+    WindowsEditor,
+    OSXEditor,
+    Android,         // phones: touch input
+    IPhonePlayer,
+    WebGLPlayer,
+};
+
+/// True on the platforms whose input is the mouse.
+bool IsMousePlatform(RuntimePlatform platform);
+
+struct ApplicationState {
+    int targetFrameRate = 60;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string identifier = "org.pagoda.game";
+    std::string version = "0.1.0";
+    int screenWidth = 540;
+    int screenHeight = 960;
+    float dpi = 96;
+    bool paused = false;
+    bool quitRequested = false;
+    int qualityLevel = 0;
+    std::vector<std::string> openedUrls;  // every address asked for, in order
+    int vibrations = 0;                    // how often a vibration was asked for
+    bool launchUrls = false;               // really start the desktop opener (the game sets it)
+};
+
+namespace Application {
+ApplicationState& State();
+inline int TargetFrameRate() { return State().targetFrameRate; }
+void SetTargetFrameRate(int fps);
+inline RuntimePlatform Platform() { return State().platform; }
+inline const std::string& Identifier() { return State().identifier; }
+inline bool IsPaused() { return State().paused; }
+/// Asks the backend to end the frame loop after this frame.
+void Quit();
+/// Opens an address in the desktop's browser: the opener is started with an argument vector, never
+/// through a shell, so the address cannot run anything. Returns whether the opener started.
+bool OpenURL(const std::string& url);
+void Vibrate();
+}  // namespace Application
+
+namespace Screen {
+inline int Width() { return Application::State().screenWidth; }
+inline int Height() { return Application::State().screenHeight; }
+inline float Dpi() { return Application::State().dpi; }
+}  // namespace Screen

@@ -1,0 +1,102 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "engine/FileLoader.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine()
+    : _tweens(std::make_unique<TweenManager>()), _files(std::make_unique<FileLoader>()), _scene(std::make_unique<Scene>()) {
+    _previous = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    _scene->Clear();
+    _routines.StopAll();
+    _tweens->KillAll();
+    _scene.reset();
+    g_current = _previous;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " failed with an unknown error");
+    }
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn, const char* what) {
+    // A snapshot of the count: components added during the pass wait for the next frame; those
+    // marked for destruction are skipped (their hooks do not run again).
+    auto& all = _scene->AllComponents();
+    std::size_t count = all.size();
+    for (std::size_t i = 0; i < count && i < all.size(); ++i) {
+        Component* c = all[i];
+        if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+        Guard(what, [&] { fn(*c); });
+    }
+}
+
+void Engine::Tick(float dt) {
+    _time.unscaledDeltaTime = dt;
+    _time.deltaTime = dt * _time.timeScale;
+    _time.unscaledTime += dt;
+    _time.time += _time.deltaTime;
+    ++_time.frameCount;
+
+    _input.BeginFrame();
+    _files->Publish();
+
+    // Start runs in the frame after a component woke, for all such components before any Update.
+    std::vector<Ref<Component>> starting;
+    for (Component* c : _scene->AllComponents())
+        if (!c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) starting.emplace_back(c);
+    for (auto& ref : starting)
+        if (Component* c = ref.Live(); c && !c->_started && c->IsActiveAndEnabled()) {
+            c->_started = true;
+            Guard("Start", [&] { c->Start(); });
+        }
+
+    ForEachComponent([](Component& c) { if (c._started) c.Update(); }, "Update");
+    _routines.ResumeAll(_time.frameCount);
+    _tweens->Advance(_time);
+    ForEachComponent([](Component& c) { if (c._started) c.LateUpdate(); }, "LateUpdate");
+    _scene->SweepDestroyed();
+    if (_render) Guard("render", _render);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (_app.paused == paused) return;
+    _app.paused = paused;
+    for (Component* c : std::vector<Component*>(_scene->AllComponents()))
+        if (c->_awoken && !c->IsDestroying()) Guard("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Engine::Quit() {
+    for (Component* c : std::vector<Component*>(_scene->AllComponents()))
+        if (c->_awoken && !c->IsDestroying()) Guard("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    _scene->Clear();
+    _app.quitRequested = true;
+}
+
+const FrameTime& Time::Frame() { return Engine::Current().GetTime(); }
+void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+const InputState& Input::State() { return Engine::Current().GetInput(); }
+ApplicationState& Application::State() { return Engine::Current().App(); }

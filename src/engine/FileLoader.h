@@ -1,0 +1,49 @@
+// The asynchronous file loader behind the streaming-assets folder: a request is read on a worker
+// thread; its completion becomes visible on the main thread at the start of a later frame
+// (Engine::Tick publishes finished requests), never in the frame that asked for it.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+/// One load. Read it only on the main thread; `done` turns true in a later frame.
+struct FileRequest {
+    std::string path;      // as asked for (a "file://" prefix is allowed)
+    bool done = false;
+    std::string error;     // empty on success; else the reason, naming the path
+    std::string text;      // the file's bytes (UTF-8 text for the game's data files)
+    bool HasError() const { return done && !error.empty(); }
+};
+
+class FileLoader {
+public:
+    FileLoader();
+    ~FileLoader();
+    FileLoader(const FileLoader&) = delete;
+    FileLoader& operator=(const FileLoader&) = delete;
+
+    std::shared_ptr<FileRequest> Load(const std::string& path);
+    /// Marks requests the worker has finished as done; called by the engine at frame start.
+    void Publish();
+    /// Strips the loader's address forms ("file:///x", "file:/x", "file:x") down to a path.
+    static std::string ToFilePath(const std::string& address);
+
+private:
+    struct Job {
+        std::shared_ptr<FileRequest> request;
+        std::string error, text;
+    };
+    void Work();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::shared_ptr<FileRequest>> _pending;
+    std::vector<Job> _finished;
+    bool _stopping = false;
+    std::thread _worker;
+};

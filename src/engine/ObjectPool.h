@@ -1,0 +1,44 @@
+// A pool of display objects by template name. Spawn takes a free object of the template (making a
+// new one from the template when none is free) and activates it; Despawn re-parents it under the
+// pool's node and deactivates it. Templates are found through Resources at `templateFolder` +
+// name; preload counts are the pool's scene data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/SlotMap.h"
+
+struct PoolOption {
+    std::string templateName;  // "-1", "-2" … for the board
+    int preload = 0;           // objects made when the pool wakes
+};
+
+class ObjectPool : public Component {
+public:
+    std::string templateFolder = "Prefabs/Board/";
+    std::vector<PoolOption> options;
+
+    /// An active object of the template, parented to `parent` (nullptr: a scene root). Throws
+    /// std::runtime_error naming the template when there is no such template.
+    Node* Spawn(const std::string& templateName, Node* parent = nullptr);
+    /// Back to the pool; an object the pool did not make is destroyed instead.
+    void Despawn(Node* node);
+    /// Forgets every per-template pool and option (the objects stay in the scene until destroyed).
+    void Clear();
+
+    std::size_t FreeCount(const std::string& templateName) const;
+    std::size_t SpawnedCount(const std::string& templateName) const;
+
+    void Configure(const nlohmann::json& values) override;  // {"templateFolder": …, "options": [{"template": "-1", "preload": 140}]}
+    void Awake() override;
+
+private:
+    struct PerTemplate {
+        std::vector<Ref<Node>> free;
+        std::vector<Ref<Node>> spawned;
+    };
+    Node* Make(const std::string& templateName);
+    SlotMap<std::string, PerTemplate> _pools;
+};

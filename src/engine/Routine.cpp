@@ -1,0 +1,123 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+// A wait of s seconds ends in the first frame whose time is at least s after it began; the
+// tolerance absorbs the rounding of summed frame steps (100 steps of 0.01 s must make 1 s).
+constexpr double kTimeTolerance = 1e-6;
+}
+
+namespace routine_detail {
+double Now(bool unscaled) {
+    const FrameTime& t = Engine::Current().GetTime();
+    return unscaled ? t.unscaledTime : t.time;
+}
+void Suspend(RoutineState* state, std::coroutine_handle<> leaf, Wait wait) {
+    assert(state && "a Routine must be started on a host before it waits");
+    state->leaf = leaf;
+    state->wait = std::move(wait);
+}
+}  // namespace routine_detail
+
+bool RoutineHandle::IsRunning() const {
+    auto state = _state.lock();
+    return state && !state->finished;
+}
+
+void RoutineHandle::Stop() {
+    if (auto state = _state.lock()) RoutineScheduler::Stop(*state);
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* host, Routine routine) {
+    auto state = std::make_shared<RoutineState>();
+    state->host = host;
+    if (!routine.Valid()) {
+        state->finished = true;
+        return state;
+    }
+    state->routine = std::move(routine);
+    state->routine._handle.promise().state = state.get();
+    state->leaf = state->routine._handle;
+    _routines.push_back(state);
+    Run(*state, Engine::Current().GetTime().frameCount);
+    return state;
+}
+
+void RoutineScheduler::Run(RoutineState& state, long long frame) {
+    state.lastRunFrame = frame;
+    state.wait = std::monostate{};
+    state.running = true;
+    state.leaf.resume();
+    state.running = false;
+    auto root = state.routine._handle;
+    if (root && root.done()) {
+        state.finished = true;
+        if (auto error = root.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("a routine failed: ") + e.what());
+            } catch (...) {
+                Log::Error("a routine failed with an unknown error");
+            }
+        }
+        state.routine = Routine{};
+    } else if (state.finished) {
+        state.routine = Routine{};  // stopped while it ran: its frame goes now that it is suspended
+    }
+}
+
+void RoutineScheduler::Stop(RoutineState& state) {
+    if (state.finished) return;
+    state.finished = true;
+    if (!state.running) state.routine = Routine{};
+}
+
+void RoutineScheduler::ResumeAll(long long frame) {
+    std::size_t count = _routines.size();  // routines started during this pass wait for the next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        auto state = _routines[i];
+        if (state->finished || state->lastRunFrame == frame) continue;
+        if (!state->host.Live()) {
+            Stop(*state);
+            continue;
+        }
+        bool ready = false;
+        try {
+            ready = std::visit(
+                [&](auto& wait) -> bool {
+                    using W = std::decay_t<decltype(wait)>;
+                    if constexpr (std::is_same_v<W, routine_detail::TimedWait>)
+                        return routine_detail::Now(wait.unscaled) - wait.start + kTimeTolerance >= wait.seconds;
+                    else if constexpr (std::is_same_v<W, WaitUntil>)
+                        return !wait.condition || wait.condition();
+                    else
+                        return true;
+                },
+                state->wait);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("a routine's wait condition failed: ") + e.what());
+            Stop(*state);
+            continue;
+        }
+        if (ready) Run(*state, frame);
+    }
+    std::erase_if(_routines, [](auto& s) { return s->finished; });
+}
+
+std::size_t RoutineScheduler::ActiveCount() const {
+    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(), [](auto& s) { return !s->finished; }));
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& s : _routines) Stop(*s);
+    _routines.clear();
+}

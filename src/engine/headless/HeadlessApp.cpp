@@ -1,0 +1,54 @@
+#include "engine/headless/HeadlessApp.h"
+
+HeadlessApp::HeadlessApp(int width, int height) : _engine(std::make_unique<Engine>()) {
+    SetScreenSize(width, height);
+}
+
+HeadlessApp::~HeadlessApp() {
+    _engine->Quit();
+    _engine.reset();
+}
+
+float HeadlessApp::FrameStep() const {
+    if (_step > 0) return _step;
+    int fps = _engine->App().targetFrameRate;
+    return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 60.0f;
+}
+
+void HeadlessApp::Frame() { _engine->Tick(FrameStep()); }
+
+int HeadlessApp::Step(double seconds) {
+    // Counted in frames, not summed floats, so Step(0.5) at 100 frames per second is 50 frames.
+    double step = FrameStep();
+    int frames = static_cast<int>(seconds / step + 0.5 - 1e-9);
+    if (frames * step + 1e-9 < seconds) ++frames;
+    for (int i = 0; i < frames; ++i) Frame();
+    return frames;
+}
+
+void HeadlessApp::Click(Vector2 p) {
+    Push(InputEvent::MouseMove(p));
+    Push(InputEvent::MouseDown(p));
+    Frame();
+    Push(InputEvent::MouseUp(p));
+    Frame();
+}
+
+void HeadlessApp::Tap(Vector2 p, int finger) {
+    Push(InputEvent::TouchDown(p, finger));
+    Frame();
+    Push(InputEvent::TouchUp(p, finger));
+    Frame();
+}
+
+void HeadlessApp::Key(::Key key) {
+    Push(InputEvent::KeyDown(key));
+    Frame();
+    Push(InputEvent::KeyUp(key));
+    Frame();
+}
+
+void HeadlessApp::SetScreenSize(int width, int height) {
+    _engine->App().screenWidth = width;
+    _engine->App().screenHeight = height;
+}
