@@ -1,2 +1,50 @@
-#include <cstdio>
-int main() { std::puts("Pagoda"); return 0; }
+// The `pagoda` command line: options to a GameApp run.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <limits>
+
+#include "app/GameApp.h"
+#include "framework/AssetPathManager.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Pagoda, a layered tile-matching puzzle game"};
+    cli.set_version_flag("--version", "pagoda " PAGODA_VERSION);
+
+    GameOptions options;
+    options.dataDir = VantorFramework::AssetPathManager::DefaultDataFolder();
+    options.assetsDir = PAGODA_ASSETS_DIR;
+    int level = 0;
+    std::uint32_t seed = 0;
+    std::string screenshot;
+
+    auto* levelOpt = cli.add_option("--level", level, "Open this level")->type_name("N")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    auto* seedOpt = cli.add_option("--seed", seed, "Fix the random seed, for a replayable game")
+                        ->type_name("N")
+                        ->check(CLI::Range(std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max()));
+    cli.add_option("--data-dir", options.dataDir, "Folder for preferences, log and event files")
+        ->type_name("DIR")
+        ->capture_default_str();
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+    cli.add_flag("--headless", options.headless, "Run without a window");
+    auto* shotOpt = cli.add_option("--screenshot", screenshot, "Save a picture of the screen to FILE after --after seconds")
+                       ->type_name("FILE");
+    cli.add_option("--after", options.after, "Seconds to run before the screenshot (or before a headless run ends)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->capture_default_str();
+
+    CLI11_PARSE(cli, argc, argv);
+    if (*levelOpt) options.level = level;
+    if (*seedOpt) options.seed = seed;
+    if (*shotOpt) options.screenshot = screenshot;
+
+    try {
+        return GameApp(std::move(options)).Run(std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "pagoda: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -39,6 +39,7 @@ private:
         std::vector<Ref<Node>> free;
         std::vector<Ref<Node>> spawned;
     };
-    Node* Make(const std::string& templateName);
+    /// A new object of the template under `parent`, as the template builds it.
+    Node* Make(const std::string& templateName, Node* parent);
     SlotMap<std::string, PerTemplate> _pools;
 };

@@ -8,6 +8,9 @@
 // after Update, in the order routines were started. Stopping it (by handle, or by its host going
 // away) destroys the coroutine frame with its locals; it never resumes again.
 // Lambdas that are coroutines must not capture by reference what dies before the routine ends.
+// With g++ 12, make an awaited routine in a local first (`Routine r = Load(path, callback);
+// co_await std::move(r);`): temporaries with destructors inside a co_await expression are freed
+// twice by that compiler.
 #pragma once
 
 #include <coroutine>  // for std::coroutine_handle

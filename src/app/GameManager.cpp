@@ -1,0 +1,54 @@
+#include "app/GameManager.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "framework/LDebug.h"
+
+namespace {
+constexpr int kTargetFrameRate = 100;
+}
+
+void GameManager::Awake() {
+    _isGame = false;
+    Application::SetTargetFrameRate(kTargetFrameRate);
+}
+
+void GameManager::Start() {
+    // Our coloured log and the engine's own output follow the same switch.
+    VantorFramework::LDebug::SetEnable(debugMode);
+    Log::SetEnabled(debugMode);
+    RegisterModules();
+    // The main menu and its 0.5 s fade-in follow here once the screen manager exists.
+}
+
+// [SECTION] Module registration
+// Modules come up once, in this fixed order, and live until the process ends. A module that is
+// not part of the game yet is simply not in the list; nothing here catches an install error, so
+// a failing module stops the modules after it. The object pool is not in the list: the first
+// spawn installs it.
+//    1  ad manager
+//    2  levels index loading
+//    3  in-game screen on level start
+//    4  reminder switch from the configuration
+//    5  daily missions (sets the mission day check)
+//    6  chapters
+//    7  fade time from the configuration
+//    8  screen manager, through its proxy
+//    9  screen fading on
+//   10  touch input
+//   11  board camera
+//   12  audio
+//   13  the board
+void GameManager::RegisterModules() {}
+
+void GameManager::Update() {
+    if (!_missionDayCheck) return;
+    _missionDayCheck();
+    if (DelMainUpdate.HasSubscribers()) DelMainUpdate.Raise();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // Only a return from the background matters here; it will grant the rating reward once the
+    // player's auxiliary state (and its "left to rate" flag) is part of the game.
+    if (paused) return;
+}

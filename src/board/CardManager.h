@@ -1,0 +1,181 @@
+// The board: one level's tiles on a layered half-tile grid. It keeps per-layer occupancy grids (how
+// many tiles of the layer cover each grid point), finds tiles by layer and centre index, decides
+// which tiles are free, loads a level file and deals its faces, and frames the camera. Every map
+// enumerates in stable slot order: hints, gangs, shuffles and the pre-simulation break ties by it.
+//
+// Sources by concern: CardManagerGrid.cpp (occupancy, tile maps, display objects, draw orders),
+// CardManagerStatus.cpp (free-tile rule, stuck and victory), CardManagerLoad.cpp (install, level
+// loading, face choice, unload), CardManagerCamera.cpp (framing), CardManagerTouch.cpp (picking).
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BaseCard.h"
+#include "board/CardsEvent.h"
+#include "board/LevelData.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/SlotMap.h"
+#include "framework/IManager.h"
+#include "framework/Singleton.h"
+
+class CardConfig;
+class Node;
+
+class CardManager : public VantorFramework::Base::Singleton<CardManager>, public VantorFramework::Base::IManager {
+public:
+    using OccupancyGrid = SlotMap<int, int>;        // grid index → tiles of the layer covering it
+    using LayerTiles = SlotMap<int, BaseCard*>;     // centre index → tile
+    using Layers = SlotMap<int, LayerTiles>;        // layer → its tiles
+
+    static constexpr float CARDS_HALFWIDTH = 0.57f;   // half a tile's width
+    static constexpr float CARDS_HALFHEIGHT = 0.76f;  // half a tile's height
+    static constexpr float CARDS_XOFFSET = 0.16f;     // each layer is drawn this much to the left …
+    static constexpr float CARDS_YOFFSET = 0.28f;     // … and this much up, which gives the stack its depth
+    static constexpr int ALL_COLORS_NUM = 42;
+    static constexpr int ALL_FLOWERS_NUM = 8;
+    static constexpr int POOL_SIZE = 140;
+    /// Where the face pictures are: the picture of face 12 is FACE_SPRITE_FOLDER + "12".
+    static constexpr const char* FACE_SPRITE_FOLDER = "Cards/";
+
+    CardManager();
+    ~CardManager() override;
+
+    std::array<int, ALL_COLORS_NUM> ALL_COLORS{};
+    std::array<int, ALL_FLOWERS_NUM> ALL_FLOWERS{};
+
+    // -- install, loading and unloading
+    void Install() override;
+    void Uninstall() override;
+    /// Starts loading level `level` over the next frames; DataLoadDone turns true when it is done.
+    /// A file that cannot be read or played is logged and leaves the board empty.
+    void LoadAllCards(int level);
+    bool DataLoadDone() const { return _dataLoadDone; }
+    void UnLoadAllCards();
+    /// Chooses the level's faces and deals them in a random order, one per tile.
+    void PrepairColorList_StepOne(std::vector<int>& randomResult);
+    const LevelData& GetCurrentLevelData() const { return _levelData; }
+    /// An empty board of rows × cols grid points and `layers` occupancy grids, ready for AddCards:
+    /// what the set-up of a level does before it places tiles (tools and tests build boards so).
+    void PrepareGrid(int rows, int cols, int layers);
+    /// The level's set-up once its text has arrived: parse, choose faces, lay the tiles out, and
+    /// tell the player record that the level starts. Throws on a file that cannot be played, with
+    /// nothing of it left on the board.
+    void SetUpLevel(const std::string& text, const std::string& fileName);
+
+    // -- grid and tile maps
+    void GenerateMapGrid(int layer);
+    void AddOccupyIndex(int index, int layerIndex);
+    void RemoveOccupyIndex(int index, int layerIndex);
+    BaseCard* AddCards(int id, int layer, int index);
+    void CreateCardObj(BaseCard& tile);
+    void AddToDict(int layer, BaseCard& tile, bool all);
+    void RemoveFromDict(int layer, BaseCard& tile, bool all);
+    void RemoveCardsOnlyData(BaseCard& tile, bool all, bool justPoint);
+    void DestroyCardsObj(BaseCard& tile);
+    void RemoveCartdsOnlyObj(BaseCard& tile) { DestroyCardsObj(tile); }
+    void MoveCardsLogicalTo(BaseCard& tile, int index, int layer, bool needRemoveDict, bool needClearOri);
+    void SortingIndex();
+    int AssignSortingOrder(const BaseCard& tile) const;
+    /// A tile's place under the board root, from its row, column, layer and index.
+    static Vector3 HomePosition(const BaseCard& tile);
+    /// The nine grid points of a tile's block, in footprint order.
+    static std::array<int, 9> Footprint(const BaseCard& tile);
+
+    // -- free tiles, stuck and victory
+    bool CenterIndexCanUse(int index, int layer) const;
+    /// The side test alone, on `map` or, when none is given, on the layer's occupancy grid.
+    bool CenterIndexCanUsePerLayer(int index, int layer, const OccupancyGrid* map = nullptr) const;
+    void UpdateUseableStatus(bool terminate);
+    void EffectUpdateCardsStatus(BaseCard& tile, bool terminate);
+    bool CheckCardsCanContinue() const;
+    void CheckVictory();
+
+    // -- camera framing
+    void CheckCameraPos(bool force, bool isStart);
+    const std::array<Vector3, 4>& NowBound() const { return _nowBound; }
+
+    // -- touch
+    /// The tile whose display object the main camera's ray through a screen point hits, looked up
+    /// by the object's name "{layer}_{index}"; nullptr when the ray hits nothing or no tile.
+    BaseCard* FindTouchedCard(Vector2 screenPoint) const;
+    /// Handler of the touch-end event: finds the tapped tile.
+    void OnTouchCardsEnd(Vector2 screenPoint);
+
+    /// Shows a screen by its path; set by the shell once the screen manager is installed. Until
+    /// then the board's requests to show the stuck or result screen are logged only.
+    std::function<void(const std::string& path)> ShowScreen;
+
+    // -- read access for screens, tests and tools
+    int RowNum() const { return _rowPointsNum; }
+    int ColNum() const { return _colPointsNum; }
+    int TotalLayers() const { return _totalLayers; }
+    const Layers& CurrentAllLevelsCards() const { return _currentAllLevelsCards; }
+    const Layers& CurrentAllCardsConfig() const { return _currentAllCardsConfig; }
+    const SlotMap<int, OccupancyGrid>& CurrentAllLayerDict() const { return _currentAllLayerDict; }
+    const SlotMap<int, std::vector<int>>& CurCanUseCardIndex() const { return _curCanUseCardIndex; }
+    const std::vector<BaseCard*>& CurrentLevelList() const { return _currentLevelList; }
+    const std::vector<int>& CurrentColors() const { return _currentColors; }
+    const std::vector<int>& CurrentFlowers() const { return _currentFlowers; }
+    std::size_t PoolCount() const { return _allBaseCardsQueue.size(); }
+    int CurrentTotalCardsNum() const { return _currentTotalCardsNum; }
+    Node* CardsRoot() const;
+    BaseCard* FindCard(int layer, int index) const;
+    /// Tiles on the board now.
+    int CardsOnBoard() const;
+
+private:
+    Routine LoadRoutine(int level, std::weak_ptr<int> alive);
+    void ShowScreenOrLog(const char* path);
+    /// Deletes the records of an unloaded level: nothing refers to them any more.
+    void ReleaseUnpooledRecords();
+    BaseCard* NewRecord();
+    CardConfig& Config() const;
+
+    // grid and maps
+    int _rowPointsNum = 0;
+    int _colPointsNum = 0;
+    int _totalLayers = 0;
+    SlotMap<int, OccupancyGrid> _currentAllLayerDict;
+    Layers _currentAllLevelsCards;
+    Layers _currentAllCardsConfig;
+    SlotMap<int, int> _sortingOrderByIndex;
+    std::vector<BaseCard*> _currentLevelList;
+    std::deque<BaseCard*> _allBaseCardsQueue;
+    std::vector<std::unique_ptr<BaseCard>> _records;  // every record, pooled or not: the board owns them
+    SlotMap<int, std::vector<int>> _curCanUseCardIndex;
+
+    // level
+    LevelData _levelData;
+    int _colorNum = 0;
+    int _flowerNum = 0;
+    int _currentTotalCardsNum = 0;
+    std::vector<int> _currentColors;
+    std::vector<int> _currentFlowers;
+    SlotMap<int, int> _colorsRespDict;
+    SlotMap<int, int> _flowerRespDict;
+    bool _dataLoadDone = false;
+    bool _installed = false;
+    RoutineHandle _loading;
+
+    // markers and selection
+    Ref<Node> _cardsRootTrans;
+    Ref<Node> _checkedObj;
+    Ref<Node> _hintsObj1;
+    Ref<Node> _hintsObj2;
+    Ref<Node> _smog;
+    BaseCard* _lastTouchedCards = nullptr;
+    std::deque<CardsEvent> _cardMoveHistory;
+
+    std::array<Vector3, 4> _nowBound{};
+    EventToken _touchToken = 0;
+    // Expires with the board, so a load still in flight when the board is destroyed stops.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+};

@@ -1,0 +1,100 @@
+#include "camera/CameraController.h"
+
+#include <algorithm>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "data/DataModel.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+namespace {
+// The camera's own axes: it looks along +z with y up.
+constexpr Vector3 kRight{1, 0, 0};
+constexpr Vector3 kUp{0, 1, 0};
+constexpr Vector3 kForward{0, 0, 1};
+}  // namespace
+
+void CSExtention::GetCameraBounds(const Camera& cam, CameraController::Corners& corners) {
+    float h = cam.OrthographicSize();
+    float w = h * cam.Aspect();
+    Vector3 p = cam.Position();
+    corners[0] = p - kRight * w + kUp * h;
+    corners[1] = p + kRight * w + kUp * h;
+    corners[2] = p - kRight * w - kUp * h;
+    corners[3] = p + kRight * w - kUp * h;
+}
+
+void CameraController::SetCam(Camera* cam) {
+    if (_bound || !cam) return;
+    _bound = true;
+    _mainCam = cam;
+    _camTargetPos = _camCurrentPos = cam->Position();
+    _targetSize = cam->OrthographicSize();
+}
+
+void CameraController::ResetCamera() {
+    Camera* cam = GetCam();
+    if (!cam) return;
+    cam->SetOrthographicSize(10);
+    cam->GetNode().SetPosition(Vector3::Zero() - kForward * 100);
+}
+
+const CameraController::Corners& CameraController::GetEffectBounds() {
+    if (Camera* cam = GetCam()) CSExtention::GetCameraBounds(*cam, _camViewBounds);
+    _camViewBounds[0] += {1, -2, 0};
+    _camViewBounds[1] += {-1, -2, 0};
+    _camViewBounds[2] += {1, 2, 0};
+    _camViewBounds[3] += {-1, 2, 0};
+    return _camViewBounds;
+}
+
+void CameraController::MoveCamera(Vector3 pos, float sizeRatio) {
+    MoveCamera(pos);
+    if (Camera* cam = GetCam()) _targetSize = std::max(cameraSize, cam->OrthographicSize() * sizeRatio);
+}
+
+void CameraController::MoveCamera(Vector3 pos) {
+    _camTargetPos = pos * 0.5f + kRight * horizontalRatio + kUp * verticalRatio;
+    if (Camera* cam = GetCam()) CSExtention::GetCameraBounds(*cam, _camViewBounds);
+}
+
+void CameraController::ShakeCameraWithCount() {
+    Camera* cam = GetCam();
+    if (!cam) return;
+    _camCurrentPos = cam->Position();
+    _shakeCount = Random::Range(10, 20);
+    if (DataModel::Instance().GetUseVibrate()) Application::Vibrate();
+}
+
+void CameraController::LateUpdate() {
+    Camera* cam = GetCam();
+    if (!cam) return;
+    float t = Time::DeltaTime() * 3;
+    Node& node = cam->GetNode();
+    node.SetPosition(Vector3::Lerp(node.Position(), _camTargetPos, t));
+    cam->SetOrthographicSize(Mathf::Lerp(cam->OrthographicSize(), _targetSize, t));
+    if (_shakeCount > 0) {
+        --_shakeCount;
+        float d = Random::Range(-camShakeRadio, camShakeRadio);
+        node.SetPosition(_shakeCount > 0 ? _camCurrentPos + Vector3{d, d, d} : _camCurrentPos);
+    }
+}
+
+void CameraController::Configure(const nlohmann::json& values) {
+    for (auto& [key, value] : values.items()) {
+        float* field = key == "camShakeRadio"     ? &camShakeRadio
+                       : key == "xOffset"         ? &xOffset
+                       : key == "yOffset"         ? &yOffset
+                       : key == "horizontalRatio" ? &horizontalRatio
+                       : key == "verticalRatio"   ? &verticalRatio
+                       : key == "cameraSize"      ? &cameraSize
+                                                  : nullptr;
+        if (!field) throw std::invalid_argument("CameraController has no field '" + key + "'");
+        if (!value.is_number()) throw std::invalid_argument("CameraController." + key + " is not a number");
+        *field = value.get<float>();
+    }
+}

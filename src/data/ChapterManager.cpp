@@ -1,0 +1,14 @@
+#include "data/ChapterManager.h"
+
+#include <limits>
+
+#include "data/ChapterDataModel.h"
+#include "data/ConfigFields.h"
+
+void ChapterManager::Install() { ChapterDataModel::Instance().Init(); }
+
+void ChapterManager::Configure(const nlohmann::json& values) {
+    ConfigFields f(values, "ChapterManager");
+    f.Read("chapterStarCondition", chapterStarCondition, 0);
+    f.Finish();
+}

@@ -1,0 +1,35 @@
+// Small framework utilities, all class-wide: run an action after a delay or once a condition
+// holds. Both run as routines on one hidden host (MonoForCorouting), created on first use and
+// re-created if it has been destroyed. Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "engine/Object.h"
+#include "framework/MonoForCorouting.h"
+#include "framework/SingletonMono.h"
+
+namespace VantorFramework::VantorTool {
+
+class VantorTool : public Base::SingletonMono<VantorTool> {
+public:
+    /// Runs `func` once, in the first frame at least `time` seconds (game time) from now.
+    /// Every call is independent; nothing cancels a delay, but destroying the host ends every
+    /// delay and wait still pending on it (they never run).
+    static void DelayPlayFunction(float time, std::function<void()> func);
+    /// Runs `func` once, in the first later frame in which `conditionFunc` returns true; the
+    /// condition is asked once per frame. An empty condition is a programmer error (it throws
+    /// std::invalid_argument).
+    static void WaitUntilFunction(std::function<bool()> conditionFunc, std::function<void()> func);
+
+    /// The hidden host, created when missing: other modules run their routines on it too.
+    static MonoForCorouting& Host();
+
+private:
+    // The host is kept as a Ref so a destroyed host is noticed and replaced. (The last wait made
+    // is not kept: a wait here is a plain value inside its routine, and holding on to a condition
+    // would keep its captures alive for no one.)
+    static inline Ref<MonoForCorouting> _mono;
+};
+
+}  // namespace VantorFramework::VantorTool

@@ -1,0 +1,69 @@
+// Digests: the salted text digest against values computed independently, its case-insensitive
+// check, the salt setting, and the digest of a file's bytes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "SingletonReset.h"
+#include "framework/Crypto.h"
+
+using VantorFramework::Crypto;
+using VantorFramework::CryptoMD5;
+
+namespace {
+// The digest is defined over a single process-wide salt; the fixture restores the default.
+class CryptoMD5Test : public SingletonReset {};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+TEST_F(CryptoMD5Test, SaltedDigestMatchesKnownValues) {
+    // md5hex(md5hex("Pagoda#Salt13") + md5hex(content)), upper case, computed outside the game.
+    struct Case {
+        const char* content;
+        const char* digest;
+    };
+    for (Case c : {Case{"hello", "45D77BBD74ECF4876A1DDE9F1B4E8358"}, Case{"", "F4A633F266B4370F03F900148576B5DD"},
+                   Case{"关卡7", "1CE4C68087B9EDC87A63ED9D40DBC142"}}) {
+        EXPECT_EQ(Crypto::md5.GetMD5Hash(c.content), c.digest) << c.content;
+    }
+}
+
+TEST_F(CryptoMD5Test, VerifyIgnoresLetterCaseAndRejectsOtherDigests) {
+    std::string hash = Crypto::md5.GetMD5Hash("stars=3");
+    EXPECT_TRUE(Crypto::md5.VerifyMd5Hash("stars=3", Lower(hash)));
+    EXPECT_TRUE(Crypto::md5.VerifyMd5Hash("stars=3", hash));
+    EXPECT_FALSE(Crypto::md5.VerifyMd5Hash("stars=2", hash));
+    EXPECT_FALSE(Crypto::md5.VerifyMd5Hash("stars=3", hash.substr(1)));
+    EXPECT_FALSE(Crypto::md5.VerifyMd5Hash("stars=3", ""));
+}
+
+TEST_F(CryptoMD5Test, ADigestOnlyVerifiesWithItsOwnSalt) {
+    std::string withDefault = Crypto::md5.GetMD5Hash("hello");
+    CryptoMD5::SetSalt("0123456789abc");
+    EXPECT_EQ(Crypto::md5.GetMD5Hash("hello"), "A071F99207EF2D25D4AA2924AFABEF6E");
+    EXPECT_FALSE(Crypto::md5.VerifyMd5Hash("hello", withDefault));
+}
+
+TEST_F(CryptoMD5Test, SaltMustBeThirteenCharacters) {
+    for (const char* bad : {"", "short", "fourteen chars", "0123456789abcd"}) {
+        EXPECT_THROW(CryptoMD5::SetSalt(bad), std::invalid_argument) << bad;
+        EXPECT_EQ(CryptoMD5::Salt(), CryptoMD5::kDefaultSalt);
+    }
+    CryptoMD5::SetSalt("一二三四五六七八九十百千万");  // 13 characters, 39 bytes
+    EXPECT_EQ(CryptoMD5::Salt(), "一二三四五六七八九十百千万");
+}
+
+TEST_F(CryptoMD5Test, FileHashIsThePlainDigestOfItsBytes) {
+    std::string path = TempDir() + "/abc.bin";
+    std::ofstream(path, std::ios::binary) << "abc";
+    EXPECT_EQ(Crypto::md5.GetFileHash(path), "900150983CD24FB0D6963F7D28E17F72");
+    std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+    EXPECT_EQ(Crypto::md5.GetFileHash(path), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_THROW(Crypto::md5.GetFileHash(TempDir() + "/missing.bin"), std::runtime_error);
+}
