@@ -5,7 +5,11 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/GameComponents.h"
 #include "app/GameManager.h"
+#include "board/CardManager.h"
+#include "data/ConfigLoader.h"
+#include "engine/Template.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
@@ -31,7 +35,15 @@ struct RunScope {
 };
 }  // namespace
 
-GameManager& GameApp::BuildStartScene(Scene& scene) {
+GameManager& GameApp::BuildStartScene(Scene& scene, const std::string& assetsDir) {
+    RegisterGameComponents();
+    // The configuration wakes with the scene: it may wipe the store before anything reads it.
+    ConfigLoader::BuildConfigNode(scene, assetsDir + "/" + ConfigLoader::CONFIG_FILE);
+    for (const char* path : {"Prefabs/Scene/MainCamera", "Prefabs/Scene/CardConfig", "Prefabs/Board/ObjectPool"}) {
+        auto scenePart = Resources::LoadTemplate(path);
+        if (!scenePart) throw std::runtime_error(std::string("the start scene needs the template ") + path);
+        Instantiate(*scenePart);
+    }
     Node* node = scene.CreateNode("GameManager");
     return *node->AddComponent<GameManager>();
 }
@@ -63,25 +75,37 @@ int GameApp::Run(std::ostream& out, std::ostream& err) {
 
     int frames = 0;
     int frameRate = 0;
+    int tilesOnBoard = 0;
     {
         HeadlessApp app;
         auto& paths = VantorFramework::AssetPathManager::Instance();
         paths.SetStreamingAssetsPath(_options.assetsDir + "/StreamingAssets");
         paths.SetPersistentDataPath(_options.dataDir);
-        BuildStartScene(app.GetScene());
+        try {
+            BuildStartScene(app.GetScene(), _options.assetsDir);
+        } catch (const std::exception& e) {
+            err << "pagoda: " << e.what() << "\n";
+            VantorFramework::Base::SingletonRegistry::ResetAll();
+            return 1;
+        }
         // Frames at the rate the game asked for when it woke, counted from the time asked for
         // (a sum of float steps would drift by a frame).
         frameRate = app.GetEngine().App().targetFrameRate;
         if (frameRate <= 0) frameRate = 60;  // "as fast as possible" still needs a step here
         app.SetFrameStep(1.0f / static_cast<float>(frameRate));
         frames = static_cast<int>(std::ceil(seconds * frameRate - 1e-6));
-        for (int i = 0; i < frames; ++i) app.Frame();
+        for (int i = 0; i < frames; ++i) {
+            app.Frame();
+            // Until the menus exist a level asked for opens straight after start-up.
+            if (i == 0 && _options.level) CardManager::Instance().LoadAllCards(*_options.level);
+        }
+        if (_options.level) tilesOnBoard = CardManager::Instance().CardsOnBoard();
         // Singletons go first, while the engine their components live in still runs.
         VantorFramework::Base::SingletonRegistry::ResetAll();
     }
 
     out << "pagoda: ran " << frames << " frames (" << seconds << " s at " << frameRate << " fps) headless";
-    if (_options.level) out << "; level " << *_options.level << " asked for (levels are not opened from the command line yet)";
+    if (_options.level) out << "; level " << *_options.level << " holds " << tilesOnBoard << " tiles";
     if (_options.seed) out << "; seed " << *_options.seed;
     out << "; data in " << _options.dataDir << "\n";
     return 0;

@@ -33,8 +33,9 @@ public:
     /// diagnostics to `err`.
     int Run(std::ostream& out, std::ostream& err);
 
-    /// The start scene: one node "GameManager" holding the application component.
-    static GameManager& BuildStartScene(Scene& scene);
+    /// The start scene: the configuration, the main camera, the board's tuning and object pool,
+    /// and the application component. Throws when a part of it cannot be read.
+    static GameManager& BuildStartScene(Scene& scene, const std::string& assetsDir);
 
 private:
     GameOptions _options;

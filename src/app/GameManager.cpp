@@ -1,7 +1,17 @@
 #include "app/GameManager.h"
 
+#include "board/CardManager.h"
+#include "camera/CameraController.h"
+#include "data/ChapterManager.h"
+#include "data/DataModel.h"
+#include "data/DataModel2.h"
+#include "data/GameConfig.h"
+#include "data/MissionDataModel.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "framework/InputControlManager.h"
 #include "framework/LDebug.h"
 
 namespace {
@@ -14,6 +24,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    debugMode = GameConfig::Instance().debugMode;
     // Our coloured log and the engine's own output follow the same switch.
     VantorFramework::LDebug::SetEnable(debugMode);
     Log::SetEnabled(debugMode);
@@ -39,7 +50,20 @@ void GameManager::Start() {
 //   11  board camera
 //   12  audio
 //   13  the board
-void GameManager::RegisterModules() {}
+void GameManager::RegisterModules() {
+    DataModel& record = DataModel::Instance();
+    GameConfig& config = GameConfig::Instance();
+    record.LoadConfigs();                                                               // 2
+    record.SetUseNotify(config.Notification);                                           // 4
+    // The check is set before the missions load, so the day is watched even if they fail.  5
+    SetMissionDayCheck([] { MissionDataModel::Instance().CheckDay(Clock::Now()); });
+    MissionDataModel::Instance().LoadConfig();
+    ChapterManager::Instance().Install();                                               // 6
+    _fadeTime = config.FadeTime;                                                        // 7
+    InputControlManager::Instance().Install();                                          // 10
+    CameraController::Instance().SetCam(Camera::Main());                                // 11
+    CardManager::Instance().Install();                                                  // 13
+}
 
 void GameManager::Update() {
     if (!_missionDayCheck) return;
@@ -48,7 +72,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    // Only a return from the background matters here; it will grant the rating reward once the
-    // player's auxiliary state (and its "left to rate" flag) is part of the game.
+    // Only a return from the background matters here: the player left to rate the game.
     if (paused) return;
+    if (DataModel2::Instance().outRate) DataModel2::Instance().ShowRateReward();
 }

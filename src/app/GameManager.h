@@ -10,8 +10,7 @@
 
 class GameManager : public VantorFramework::Base::SingletonMono<GameManager> {
 public:
-    /// The debug switch for both loggers. Set before the first frame (the start scene does);
-    /// the game configuration takes it over once it exists.
+    /// The debug switch for both loggers, taken from the game configuration on the first frame.
     bool debugMode = false;
 
     /// The main update: raised once per frame, after the day check, while the mission hook is set.

@@ -42,6 +42,7 @@ void FileLoader::Work() {
             if (_stopping) return;
             request = std::move(_pending.front());
             _pending.pop_front();
+            _busy = true;
         }
         // Only this thread touches the job until it is handed to Publish.
         Job job{request, {}, {}};
@@ -55,15 +56,20 @@ void FileLoader::Work() {
             if (in.bad()) job.error = "cannot read " + request->path;
             else job.text = buffer.str();
         }
-        std::lock_guard lock(_mutex);
-        _finished.push_back(std::move(job));
+        {
+            std::lock_guard lock(_mutex);
+            _finished.push_back(std::move(job));
+            _busy = false;
+        }
+        _idle.notify_all();
     }
 }
 
 void FileLoader::Publish() {
     std::vector<Job> finished;
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
+        if (_waitForRequests) _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
         finished.swap(_finished);
     }
     for (auto& job : finished) {

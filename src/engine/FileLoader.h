@@ -30,6 +30,10 @@ public:
     std::shared_ptr<FileRequest> Load(const std::string& path);
     /// Marks requests the worker has finished as done; called by the engine at frame start.
     void Publish();
+    /// When set, Publish first waits for every request asked for so far, so a load asked for in
+    /// one frame is always done in the next: the headless backend steps frames far faster than a
+    /// disk answers, and its tests and tools must not depend on the machine's speed.
+    void SetWaitForRequests(bool wait) { _waitForRequests = wait; }
     /// Strips the loader's address forms ("file:///x", "file:/x", "file:x") down to a path.
     static std::string ToFilePath(const std::string& address);
 
@@ -44,6 +48,9 @@ private:
     std::condition_variable _wake;
     std::deque<std::shared_ptr<FileRequest>> _pending;
     std::vector<Job> _finished;
+    std::condition_variable _idle;
     bool _stopping = false;
+    bool _busy = false;  // the worker holds a request
+    bool _waitForRequests = false;
     std::thread _worker;
 };

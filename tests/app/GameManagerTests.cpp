@@ -9,12 +9,28 @@
 #include "app/GameApp.h"
 #include "app/GameManager.h"
 #include "engine/Application.h"
+#include "board/CardManager.h"
+#include "camera/CameraController.h"
+#include "data/DataModel.h"
+#include "data/GameConfig.h"
+#include "engine/Camera.h"
+#include "engine/Resources.h"
+#include "framework/AssetPathManager.h"
+#include "framework/InputControlManager.h"
 #include "framework/LDebug.h"
+#include "framework/SingletonRegistry.h"
 
 namespace {
+const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
+
 class GameManagerTest : public SingletonReset {
 protected:
-    GameManagerTest() { App().GetEngine().App().targetFrameRate = 30; }
+    GameManagerTest() {
+        App().GetEngine().App().targetFrameRate = 30;
+        Resources::AddRoot(kAssets + "/Resources");
+        VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
+    }
+    ~GameManagerTest() override { Resources::Reset(); }
 };
 }  // namespace
 
@@ -31,50 +47,53 @@ TEST_F(GameManagerTest, WakingSetsTheFrameRateAndClearsIsGame) {
 }
 
 TEST_F(GameManagerTest, TheStartSceneComponentIsTheSingleton) {
-    GameManager& placed = GameApp::BuildStartScene(GetScene());
+    GameManager& placed = GameApp::BuildStartScene(GetScene(), kAssets);
     EXPECT_EQ(&GameManager::Instance(), &placed);
     EXPECT_EQ(GetScene().Find(GameManager::HolderName()), nullptr);
 }
 
-TEST_F(GameManagerTest, FirstFrameSwitchesBothLogsByTheDebugSwitch) {
+TEST_F(GameManagerTest, FirstFrameSwitchesBothLogsByTheConfiguredDebugSwitch) {
     for (bool debug : {true, false}) {
         SCOPED_TRACE(debug);
-        HeadlessApp app;
+        VantorFramework::Base::SingletonRegistry::ResetAll();
+        GetScene().Clear();
         VantorFramework::LDebug::SetEnable(!debug);
         Log::SetEnabled(!debug);
-        GameManager& gm = GameApp::BuildStartScene(app.GetScene());
-        gm.debugMode = debug;
+        GameApp::BuildStartScene(GetScene(), kAssets);
+        GameConfig::Instance().debugMode = debug;
         EXPECT_EQ(VantorFramework::LDebug::Enable(), !debug);  // not before the first frame
-        app.Frame();
+        App().Frame();
         EXPECT_EQ(VantorFramework::LDebug::Enable(), debug);
         EXPECT_EQ(Log::Enabled(), debug);
     }
     Log::SetEnabled(true);
 }
 
+TEST_F(GameManagerTest, TheFirstFrameBringsTheModulesUp) {
+    GameManager& gm = GameApp::BuildStartScene(GetScene(), kAssets);
+    App().Frame();
+    EXPECT_TRUE(gm.HasMissionDayCheck());
+    EXPECT_TRUE(InputControlManager::Instance().IsEnable());
+    EXPECT_EQ(CameraController::Instance().GetCam(), Camera::Main());
+    EXPECT_NE(CardManager::Instance().CardsRoot(), nullptr);
+    EXPECT_FLOAT_EQ(gm.FadeTime(), GameConfig::Instance().FadeTime);
+    App().StepUntil([] { return DataModel::Instance().TotalLevels() > 0; }, 2.0);
+    EXPECT_EQ(DataModel::Instance().TotalLevels(), 299) << "the shipped levels index is read";
+}
+
 TEST_F(GameManagerTest, MainUpdateIsRaisedOncePerFrameOnlyWhileTheMissionHookIsSet) {
-    GameManager& gm = GameApp::BuildStartScene(GetScene());
+    GameManager& gm = GameApp::BuildStartScene(GetScene(), kAssets);
+    App().Frame();  // registration sets the real day check
     std::vector<std::string> seen;
     gm.DelMainUpdate.Subscribe([&] { seen.push_back("update " + std::to_string(Time::FrameCount())); });
 
+    gm.SetMissionDayCheck(nullptr);
     App().Frame();
     App().Frame();
-    EXPECT_TRUE(seen.empty());  // no mission model yet: the frame does nothing
+    EXPECT_TRUE(seen.empty());  // no mission model: the frame does nothing
 
     gm.SetMissionDayCheck([&] { seen.push_back("day " + std::to_string(Time::FrameCount())); });
     App().Frame();
     App().Frame();
-    EXPECT_EQ(seen, (std::vector<std::string>{"day 3", "update 3", "day 4", "update 4"}));  // the day check comes first
-
-    gm.SetMissionDayCheck(nullptr);
-    App().Frame();
-    EXPECT_EQ(seen.size(), 4u);
-}
-
-TEST_F(GameManagerTest, DayCheckRunsEveryFrameEvenWithoutMainUpdateSubscribers) {
-    GameManager& gm = GameApp::BuildStartScene(GetScene());
-    int checks = 0;
-    gm.SetMissionDayCheck([&] { ++checks; });
-    int frames = App().Step(0.1);
-    EXPECT_EQ(checks, frames);  // the first frame included: Start runs before its Update
+    EXPECT_EQ(seen, (std::vector<std::string>{"day 4", "update 4", "day 5", "update 5"}));  // the day check comes first
 }

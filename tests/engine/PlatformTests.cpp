@@ -143,3 +143,11 @@ TEST_F(PlatformTest, LogFileGetsPlainLines) {
     std::getline(in, line);
     EXPECT_EQ(line, "ready");
 }
+
+TEST_F(PlatformTest, StepCountsWholeFramesOfTheFixedStep) {
+    struct Case {
+        double seconds;
+        int frames;
+    };
+    for (Case c : {Case{0.5, 50}, Case{2.25, 225}, Case{0.001, 1}, Case{0.015, 2}, Case{0, 0}}) EXPECT_EQ(App().Step(c.seconds), c.frames) << c.seconds;
+}

@@ -1,7 +1,11 @@
 #include "engine/headless/HeadlessApp.h"
 
+#include "engine/FileLoader.h"
+
 HeadlessApp::HeadlessApp(int width, int height) : _engine(std::make_unique<Engine>()) {
     SetScreenSize(width, height);
+    // Frames here run far faster than real time: a file asked for is read by the next frame.
+    _engine->Files().SetWaitForRequests(true);
 }
 
 HeadlessApp::~HeadlessApp() {
@@ -20,8 +24,9 @@ void HeadlessApp::Frame() { _engine->Tick(FrameStep()); }
 int HeadlessApp::Step(double seconds) {
     // Counted in frames, not summed floats, so Step(0.5) at 100 frames per second is 50 frames.
     double step = FrameStep();
-    int frames = static_cast<int>(seconds / step + 0.5 - 1e-9);
-    if (frames * step + 1e-9 < seconds) ++frames;
+    // The step is a float (0.01f is a hair under 0.01), so whole frames are found with a tolerance.
+    int frames = static_cast<int>(seconds / step + 0.5);
+    if (frames * step + 1e-6 < seconds) ++frames;
     for (int i = 0; i < frames; ++i) Frame();
     return frames;
 }

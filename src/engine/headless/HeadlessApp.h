@@ -1,6 +1,7 @@
 // The headless backend: an engine with no window and no audio device, driven by the caller with a
 // fixed frame step. Tests, tools and benchmarks use it; it injects mouse and touch input at screen
-// points (pixels, origin at the bottom left).
+// points (pixels, origin at the bottom left). A file asked for in one frame is read by the next,
+// however fast the frames are stepped.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,11 @@
+#include "app/GameComponents.h"
+
+#include "board/CardConfig.h"
+#include "camera/CameraController.h"
+#include "engine/ComponentRegistry.h"
+
+void RegisterGameComponents() {
+    RegisterEngineComponents();
+    ComponentRegistry::Register<CardConfig>("CardConfig");
+    ComponentRegistry::Register<CameraController>("CameraController");
+}

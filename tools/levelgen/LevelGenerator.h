@@ -1,0 +1,52 @@
+// Builds the shipped level set from a seed: for each level, the planned shape (or, failing that,
+// another) at the size that comes closest to the planned tile count, made even, checked against
+// every level rule, and proven clearable. The same seed always gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "levelcommon/LevelLayout.h"
+#include "levelgen/Cell.h"
+#include "levelgen/LevelPlan.h"
+
+namespace LevelTools {
+
+class LevelGenerator {
+public:
+    static constexpr std::uint64_t DEFAULT_SEED = 0x50A60DA;
+    static constexpr int DEFAULT_LEVEL_COUNT = 299;
+
+    struct Built {
+        LevelLayout layout;
+        std::string shape;  // the shape the level was built from
+    };
+
+    explicit LevelGenerator(std::uint64_t seed = DEFAULT_SEED, int count = DEFAULT_LEVEL_COUNT);
+
+    /// Levels 1 to `upTo` in order, each unlike every level before it. Throws std::runtime_error
+    /// when no shape can make a level.
+    std::vector<Built> BuildAll(int upTo) const;
+    /// One level; it depends on the levels before it, which are built too.
+    Built Build(int level) const { return BuildAll(level).back(); }
+    /// Writes level_1.dat to level_N.dat and levels.dat into `folder`, which must exist.
+    void WriteAll(const std::filesystem::path& folder, std::vector<Built>* built = nullptr) const;
+
+    const std::vector<LevelPlan>& Plans() const { return _plans; }
+    int Count() const { return _count; }
+
+    /// A finished stack as a level file: grid, layers, counts, offsets that centre it.
+    static LevelLayout ToLayout(const Stack& stack, const LevelPlan& plan);
+
+private:
+    Built BuildOne(int level, const std::string& previousShape, std::set<std::string>& seen) const;
+
+    std::uint64_t _seed;
+    int _count;
+    std::vector<LevelPlan> _plans;
+};
+
+}  // namespace LevelTools
