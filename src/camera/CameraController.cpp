@@ -1,13 +1,13 @@
 #include "camera/CameraController.h"
 
 #include <algorithm>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "data/DataModel.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 
@@ -85,16 +85,12 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::Configure(const nlohmann::json& values) {
-    for (auto& [key, value] : values.items()) {
-        float* field = key == "camShakeRadio"     ? &camShakeRadio
-                       : key == "xOffset"         ? &xOffset
-                       : key == "yOffset"         ? &yOffset
-                       : key == "horizontalRatio" ? &horizontalRatio
-                       : key == "verticalRatio"   ? &verticalRatio
-                       : key == "cameraSize"      ? &cameraSize
-                                                  : nullptr;
-        if (!field) throw std::invalid_argument("CameraController has no field '" + key + "'");
-        if (!value.is_number()) throw std::invalid_argument("CameraController." + key + " is not a number");
-        *field = value.get<float>();
-    }
+    using namespace TemplateValues;
+    CheckFields(values, {"camShakeRadio", "xOffset", "yOffset", "horizontalRatio", "verticalRatio", "cameraSize"});
+    camShakeRadio = GetFloat(values, "camShakeRadio", camShakeRadio);
+    xOffset = GetFloat(values, "xOffset", xOffset);
+    yOffset = GetFloat(values, "yOffset", yOffset);
+    horizontalRatio = GetFloat(values, "horizontalRatio", horizontalRatio);
+    verticalRatio = GetFloat(values, "verticalRatio", verticalRatio);
+    cameraSize = GetFloat(values, "cameraSize", cameraSize);
 }
