@@ -5,7 +5,10 @@
 //
 // Sources by concern: CardManagerGrid.cpp (occupancy, tile maps, display objects, draw orders),
 // CardManagerStatus.cpp (free-tile rule, stuck and victory), CardManagerLoad.cpp (install, level
-// loading, face choice, unload), CardManagerCamera.cpp (framing), CardManagerTouch.cpp (picking).
+// loading, face choice, unload), CardManagerCamera.cpp (framing), CardManagerTouch.cpp (picking),
+// CardManagerMatch.cpp (selection, matching, tile motion), CardManagerCombo.cpp (combos, gangs),
+// CardManagerHint.cpp, CardManagerUndo.cpp (history and undo), CardManagerShuffle.cpp (the
+// layered deal) and CardManagerPreSimulation.cpp (the per-layer test and repair).
 #pragma once
 
 #include <array>
@@ -102,12 +105,69 @@ public:
     void CheckCameraPos(bool force, bool isStart);
     const std::array<Vector3, 4>& NowBound() const { return _nowBound; }
 
-    // -- touch
+    // -- touch, selection and matching
     /// The tile whose display object the main camera's ray through a screen point hits, looked up
     /// by the object's name "{layer}_{index}"; nullptr when the ray hits nothing or no tile.
     BaseCard* FindTouchedCard(Vector2 screenPoint) const;
-    /// Handler of the touch-end event: finds the tapped tile.
+    /// Handler of the touch-end event: selects the tapped tile, or pairs it with the selection.
     void OnTouchCardsEnd(Vector2 screenPoint);
+    /// Shows the selection marker at pos with sorting order `index` (check set), or hides it.
+    void Checked(bool check, int index, Vector3 pos);
+    bool CanPickPair(const BaseCard& cur) const;
+    void PickPair(BaseCard& cur);
+    /// The match flight of two tiles; `action` (may be empty) runs at its end.
+    void EffectMoveToMiddlePoint(BaseCard& t1, BaseCard& t2, std::function<void()> action);
+    /// Brings a tile to its place on the board in `terminal` seconds.
+    void EffectMoveTo(BaseCard& tile, float terminal, bool showEffect, bool useForce);
+    void EffectShakeCard(BaseCard& tile);
+    void StopEffect();
+    BaseCard* SelectedCard() const { return _lastTouchedCards; }
+    int MovingQueueLeftNum() const { return _movingQueueLeftNum; }
+    bool CanPlayBack() const { return _canPlayBack; }
+
+    // -- combos and gangs
+    void StartCombo();
+    void EndCombo();
+    /// The combo countdown, once per frame through the main update.
+    void UpdateEngine();
+    void StartGang();
+    /// Pairing keys: the face for ordinary faces, −1 for the seasons, −2 for the flowers.
+    using GangStacks = SlotMap<int, std::vector<BaseCard*>>;
+    Routine IGangEluminate(GangStacks canGangPairs, std::weak_ptr<int> alive);
+    float ComboLeftTime() const { return _comboLeftTime; }
+    /// (time left, combo level) whenever a combo starts or ends.
+    Event<float, int> DelCallComboInfo;
+    /// A gang begins.
+    Event<> DelPlayGang;
+    /// Whether the level is live (the shell's IsGame): the combo countdown runs only then. Set by
+    /// the shell at registration; the board cannot see the application component itself.
+    std::function<bool()> IsGameRunning;
+
+    // -- hints
+    bool ShowHintsEffect();
+    void HideHintsEffect();
+    bool HintsShown() const { return _showHints; }
+
+    // -- history and undo
+    void PlayBackStep(int stepNum);
+    void ClearHistory();
+    const std::deque<CardsEvent>& MoveHistory() const { return _cardMoveHistory; }
+    const std::vector<BaseCard*>& PlayBackedList() const { return _playBackedList; }
+
+    // -- shuffle and pre-simulation
+    void Shuffle(bool isAuto);
+    void CheckSinglePerLayer(bool isAuto);
+    void ShuffleStrategy_2(bool isAuto);
+    /// Face groups of the deal: ordinary faces by first occurrence, then −1 (seasons), then −2 (flowers).
+    using CardGroups = SlotMap<int, std::vector<BaseCard*>>;
+    BaseCard* GetCardFromTotalCardsGroup(int lastSingleCardID, CardGroups& totalCardsGroup);
+    void PreSimulationAndFix(bool isAuto);
+    void PreUpdateCardStatus(int layer, std::vector<int>& curreneLayerCanUseList, const LayerTiles& currentLayerTargetList,
+                             const OccupancyGrid& currentLayerAllDict) const;
+    void PreRemoveCardsOnlyData(const BaseCard& tile, OccupancyGrid& currentLayerDict, bool all) const;
+    void PreRemoveOccupyIndex(int index, OccupancyGrid& currentLayerDict) const;
+    /// The pairing key of a face: itself when ordinary, −1 for a season, −2 for a flower.
+    static int PairingKey(int face) { return IsSeason(face) ? -1 : IsFlower(face) ? -2 : face; }
 
     /// Shows a screen by its path; set by the shell once the screen manager is installed. Until
     /// then the board's requests to show the stuck or result screen are logged only.
@@ -165,14 +225,30 @@ private:
     bool _installed = false;
     RoutineHandle _loading;
 
-    // markers and selection
+    // markers, selection and flights
     Ref<Node> _cardsRootTrans;
     Ref<Node> _checkedObj;
+    Color _yellowCard = Color::White();
     Ref<Node> _hintsObj1;
     Ref<Node> _hintsObj2;
+    bool _showHints = false;
     Ref<Node> _smog;
     BaseCard* _lastTouchedCards = nullptr;
+    int _movingQueueLeftNum = 0;
+    bool _canPlayBack = false;
+    std::vector<BaseCard*> _playBackedList;
+
+    // combos and gangs
+    float _comboLeftTime = 0;
+    RoutineHandle _gang;
+
+    // history
     std::deque<CardsEvent> _cardMoveHistory;
+
+    // shuffle working lists
+    std::vector<BaseCard*> _shuffuleAllCards;
+    std::vector<int> _shuffleAllLayer;
+    std::vector<int> _shuffleAllIndex;
 
     std::array<Vector3, 4> _nowBound{};
     EventToken _touchToken = 0;
