@@ -1,6 +1,7 @@
 // levelcheck: checks a streaming-assets folder (every level file and the levels index) and proves
-// each layout can be cleared. Exits 1 on any fault.
-//   levelcheck [DIR] [--table] [--draw N] [--prologue 10] [--last-chapter 3] [--no-prove]
+// each layout can be cleared. Exits 1 on any fault. With --sheets it also draws one contact sheet
+// per chapter, for reviewing the set by eye.
+//   levelcheck [DIR] [--table] [--draw N] [--sheets OUT] [--prologue 10] [--last-chapter 3] [--no-prove]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "levelcheck/ContactSheet.h"
 #include "levelcommon/LayoutPicture.h"
 #include "levelcommon/LevelFile.h"
 #include "levelcommon/LevelSetChecker.h"
@@ -18,10 +20,12 @@ int main(int argc, char** argv) {
     std::string dir = "assets/StreamingAssets";
     bool table = false, noProve = false;
     int draw = 0;
+    std::string sheets;
     LevelSetChecker::Options options;
     app.add_option("dir", dir, "The streaming-assets folder")->capture_default_str();
     app.add_flag("--table", table, "Print the table of levels");
     app.add_option("--draw", draw, "Print a picture of one level's layout");
+    app.add_option("--sheets", sheets, "Also write one contact sheet (PNG) per chapter into this folder");
     app.add_option("--prologue", options.prologueLevelNum, "Levels in the prologue")->capture_default_str();
     app.add_option("--last-chapter", options.lastChapter, "The last chapter the set fills")->capture_default_str();
     app.add_flag("--no-prove", noProve, "Skip the proof that each layout can be cleared");
@@ -39,6 +43,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+
+    // The sheets come before the verdict, so a designer sees the broken levels too.
+    if (!sheets.empty()) {
+        try {
+            ContactSheet::Options sheetOptions;
+            sheetOptions.chapters = ChapterRanges(options.prologueLevelNum);
+            for (const auto& file : ContactSheet::WriteChapters(dir, sheets, sheetOptions))
+                std::printf("levelcheck: wrote %s\n", file.string().c_str());
+        } catch (const std::exception& e) {
+            std::cerr << "levelcheck: " << e.what() << "\n";
+            return 1;
+        }
     }
 
     LevelSetChecker::Report report = LevelSetChecker::CheckFolder(dir, options);
