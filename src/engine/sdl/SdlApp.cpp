@@ -1,0 +1,241 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/AudioDevice.h"
+#include "engine/Log.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlEventTranslator.h"
+
+namespace {
+// A frame that took longer (a stall, a drag of the window) is seen by the game as this long, so
+// nothing jumps across the board.
+constexpr float LONGEST_STEP = 0.1f;
+// How long one wait for events lasts while the window is hidden or paused.
+constexpr int IDLE_WAIT_MS = 250;
+
+std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+}  // namespace
+
+SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
+    SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");        // the click that focuses the window counts
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a small game need not turn the compositor off
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw SdlFailure("cannot open a window");
+    _start = Now();
+    try {
+        int width = std::max(1, _options.width), height = std::max(1, _options.height);
+        // A portrait window taller than the screen would hide its bottom: shrink it to fit.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 0.95) {
+            double scale = usable.h * 0.95 / height;
+            width = std::max(1, static_cast<int>(width * scale));
+            height = std::max(1, static_cast<int>(height * scale));
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!_window) throw SdlFailure("cannot open a window");
+        SDL_SetWindowMinimumSize(_window, 180, 320);
+        if (!_options.softwareRenderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) throw SdlFailure("cannot draw in the window");
+        // Making the renderer may hide and show the window again; those are not the player's
+        // doing and must not pause the game.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+
+        _engine = std::make_unique<Engine>();
+        _scene = std::make_unique<SceneRenderer>(_renderer);
+        _events = std::make_unique<SdlEventTranslator>();
+        UpdateSizes();
+        if (_options.audio) {
+            if (auto device = SdlAudioDevice::Open()) {
+                AudioDevice::Install(std::move(device));
+                _ownsAudio = true;
+            }
+        }
+        _engine->SetRenderHook([this] { Present(); });
+        Log::Info("window: " + std::to_string(width) + "x" + std::to_string(height) + " drawn with " + RendererName());
+    } catch (...) {
+        _scene.reset();
+        _engine.reset();
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_Quit();
+        throw;
+    }
+}
+
+SdlApp::~SdlApp() {
+    QuitEngine();
+    _engine.reset();
+    if (_ownsAudio) AudioDevice::Reset();  // the mixer closes before SDL does
+    _scene.reset();
+    SDL_DestroyRenderer(_renderer);
+    SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+TextRenderer& SdlApp::Text() { return _scene->Text(); }
+
+double SdlApp::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlApp::QuitEngine() {
+    if (_engineQuit || !_engine) return;
+    _engineQuit = true;
+    _engine->Quit();
+}
+
+void SdlApp::UpdateSizes() {
+    int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(_renderer, &pixelWidth, &pixelHeight) != 0) {
+        pixelWidth = windowWidth;
+        pixelHeight = windowHeight;
+    }
+    _events->SetSizes(windowWidth, windowHeight, pixelWidth, pixelHeight);
+    ApplicationState& app = _engine->App();
+    app.screenWidth = std::max(1, pixelWidth);
+    app.screenHeight = std::max(1, pixelHeight);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(_window)), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        app.dpi = ddpi * static_cast<float>(pixelWidth) / static_cast<float>(std::max(1, windowWidth));
+}
+
+void SdlApp::SetPaused(bool paused) {
+    _engine->SetPaused(paused);
+    AudioDevice::Current().Suspend(paused);
+    _lastFrame = -1;  // the time spent away is not a frame the game sees
+}
+
+void SdlApp::HandleEvent(const SDL_Event& event) {
+    bool wasPaused = _hidden || (_unfocused && !_options.runInBackground);
+    switch (event.type) {
+        case SDL_QUIT: _quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: _hidden = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: _hidden = false; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: _unfocused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _unfocused = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    _hidden = false;
+                    _redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateSizes();
+                    _redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: _redraw = true; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+            break;
+        case SDL_RENDER_TARGETS_RESET: _scene->InvalidateBackground(); break;
+        case SDL_RENDER_DEVICE_RESET: _scene->DeviceReset(); break;
+        default: break;
+    }
+    bool paused = _hidden || (_unfocused && !_options.runInBackground);
+    if (paused != wasPaused) SetPaused(paused);
+    if (auto input = _events->Translate(event)) _engine->GetInput().Push(*input);
+}
+
+bool SdlApp::Frame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (_engine->App().quitRequested) _quit = true;
+    if (_quit) return false;
+
+    if (_hidden || (_unfocused && !_options.runInBackground)) {
+        // Nothing moves while paused: show the last frame again when the window asks for it, and
+        // otherwise sleep until something happens.
+        if (_redraw && !_hidden) Present();
+        _redraw = false;
+        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS)) HandleEvent(event);
+        return !_quit;
+    }
+
+    const int fps = _engine->App().targetFrameRate > 0 ? _engine->App().targetFrameRate : 60;
+    const double period = 1.0 / fps;
+    double now = Now();
+    float dt = _lastFrame < 0 ? static_cast<float>(period) : std::clamp(static_cast<float>(now - _lastFrame), 0.0f, LONGEST_STEP);
+    _lastFrame = now;
+    _redraw = false;
+    _engine->Tick(dt);  // the render hook draws and presents
+
+    // Sleep out the rest of the frame. The schedule advances by whole periods, so the rate holds
+    // on average even though a sleep is only as fine as a millisecond; after a slow frame it
+    // starts afresh rather than rushing to catch up.
+    if (_nextFrame <= 0 || now - _nextFrame > period) _nextFrame = now;
+    _nextFrame += period;
+    double wait = _nextFrame - Now();
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    return !_quit && !_engine->App().quitRequested;
+}
+
+int SdlApp::Run() {
+    while (Frame()) {
+    }
+    QuitEngine();
+    return 0;
+}
+
+void SdlApp::RunFor(double seconds) {
+    double end = Now() + seconds;
+    while (Now() < end && Frame()) {
+    }
+}
+
+void SdlApp::Draw() { _scene->Render(GetScene(), SceneRenderer::ChooseCamera(), _engine->App().screenWidth, _engine->App().screenHeight); }
+
+void SdlApp::Present() {
+    Draw();
+    SDL_RenderPresent(_renderer);
+    if (_presented++ == 0) {
+        _firstFrameSeconds = Now() - _start;
+        Log::Info("window: first frame after " + std::to_string(static_cast<int>(_firstFrameSeconds * 1000)) + " ms");
+    }
+}
+
+void SdlApp::ToggleFullscreen() {
+    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateSizes();
+}
+
+bool SdlApp::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+std::string SdlApp::RendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(_renderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+bool SdlApp::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    // What a presented buffer holds afterwards is up to the driver, so draw the frame once more
+    // and read it before presenting.
+    UpdateSizes();
+    width = _engine->App().screenWidth;
+    height = _engine->App().screenHeight;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    Draw();
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    SDL_RenderPresent(_renderer);
+    if (!ok) Log::Error(std::string("window: cannot read the frame back: ") + SDL_GetError());
+    return ok;
+}

@@ -1,0 +1,91 @@
+// The desktop backend: an engine in a resizable, high-DPI aware window (portrait 540 × 960 by
+// default, F11 for full screen), drawn with SDL's renderer (hardware where there is one), with
+// SDL input turned into engine events, SDL_mixer sound, and pause/resume when the window loses
+// focus or is minimised. Frames are paced at Application::TargetFrameRate by sleeping; while the
+// window is hidden (or paused) the loop waits on events instead of drawing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+class SceneRenderer;
+class SdlEventTranslator;
+class TextRenderer;
+
+struct SdlAppOptions {
+    std::string title = "Pagoda";
+    int width = 540;   // window size in points
+    int height = 960;
+    bool fullscreen = false;
+    bool audio = true;              // open the sound device (silence when there is none)
+    bool softwareRenderer = false;  // skip the hardware renderer
+    bool runInBackground = false;   // keep playing while the window has lost focus
+};
+
+class SdlApp {
+public:
+    /// Opens the window and its renderer; throws std::runtime_error when there is no display.
+    explicit SdlApp(SdlAppOptions options = {});
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    Engine& GetEngine() { return *_engine; }
+    Scene& GetScene() { return _engine->GetScene(); }
+    SceneRenderer& Renderer() { return *_scene; }
+    TextRenderer& Text();
+
+    /// Frames until the window is closed or Application::Quit is asked; then OnApplicationQuit.
+    /// Returns the process exit code.
+    int Run();
+    /// Handles pending events and, unless hidden or paused, runs and presents one frame, then
+    /// sleeps out the rest of the frame time. False once quitting was asked for.
+    bool Frame();
+    /// Frames for `seconds` of real time (tests).
+    void RunFor(double seconds);
+
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    /// The renderer's name ("opengl", "software", …).
+    std::string RendererName() const;
+    /// Seconds from this object's construction to the first presented frame (−1 before it).
+    double FirstFrameSeconds() const { return _firstFrameSeconds; }
+    /// Reads back the last presented frame: RGBA bytes, top row first.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    /// Frames presented so far.
+    long long FramesPresented() const { return _presented; }
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void UpdateSizes();
+    void SetPaused(bool paused);
+    void QuitEngine();
+    void Draw();
+    void Present();
+    double Now() const;
+
+    SdlAppOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<SdlEventTranslator> _events;
+    bool _hidden = false;
+    bool _unfocused = false;
+    bool _quit = false;
+    bool _redraw = false;
+    bool _ownsAudio = false;
+    bool _engineQuit = false;
+    double _start = 0;
+    double _lastFrame = -1;
+    double _nextFrame = 0;
+    double _firstFrameSeconds = -1;
+    long long _presented = 0;
+};

@@ -1,0 +1,74 @@
+// The one texture every sprite is drawn from, so a whole frame goes to the renderer in one
+// geometry call. A sprite's picture is decoded and packed (in shelves) the first time it is drawn;
+// when the atlas is full it doubles, keeping every picture where it was. Pictures that cannot be
+// read are remembered and skipped, with one log line each.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct Sprite;
+
+/// A picture's place in the atlas, in atlas pixels.
+struct AtlasRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class SpriteAtlas {
+public:
+    /// Starts at `size` × `size` pixels and grows up to the renderer's largest texture.
+    explicit SpriteAtlas(SDL_Renderer* renderer, int size = 1024);
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    /// Where the sprite's picture is, packing it on first use; nullptr when it has none.
+    const AtlasRegion* Find(const Sprite& sprite);
+    /// The picture already multiplied by an opaque tint (0xRRGGBB), for renderers whose colour
+    /// modulation is slow (the software one blends a tinted picture several times slower). A
+    /// tint is baked once it has been asked for in TINT_FRAMES frames running, so colours that
+    /// change every frame (a fading tween) are not baked; nullptr until then.
+    const AtlasRegion* FindTinted(const Sprite& sprite, std::uint32_t rgb, long long frame);
+    static constexpr int TINT_FRAMES = 3;
+    static constexpr std::size_t MOST_TINTED = 512;
+    int TintedPictures() const { return static_cast<int>(_tinted.size()); }
+
+    /// A small opaque white block, for untextured shapes drawn in the same batch.
+    const AtlasRegion& White() const { return _white; }
+
+    /// The texture with everything packed so far uploaded.
+    SDL_Texture* Texture();
+    int Size() const { return _size; }
+    /// The texture was lost with the renderer's device: it is made and filled again on next use.
+    void DeviceReset();
+    int Pictures() const { return static_cast<int>(_regions.size()); }
+
+private:
+    bool Place(int width, int height, AtlasRegion& region);
+    bool Grow();
+    void Copy(SDL_Surface* picture, const AtlasRegion& region);
+
+    SDL_Renderer* _renderer;
+    SDL_Surface* _pixels = nullptr;  // the atlas on the CPU; uploaded when it changed
+    SDL_Texture* _texture = nullptr;
+    bool _dirty = true;
+    int _size;
+    int _maxSize;
+    // Shelf packing: the current row's top, height, and the next free x in it.
+    int _shelfY = 0, _shelfHeight = 0, _shelfX = 0;
+    AtlasRegion _white;
+    std::map<std::string, AtlasRegion> _regions;   // by picture file
+    std::map<std::string, bool> _failed;           // files that could not be read
+    using TintKey = std::pair<std::string, std::uint32_t>;
+    struct TintSeen {
+        long long lastFrame = -1;
+        int frames = 0;  // frames running in which it was asked for
+    };
+    std::map<TintKey, AtlasRegion> _tinted;
+    std::map<TintKey, TintSeen> _tintSeen;
+};

@@ -1,0 +1,82 @@
+// Text drawn with SDL_ttf: each (string, font, size, colour) is rendered once into a texture and
+// kept while it is in use, so a label costs one copy per frame. Glyphs the font lacks (such as
+// "∞" in Quicksand) come from a fallback font. Draw calls are queued during the frame and drawn
+// on top of the world when the frame is presented. The UI's text widgets draw through this.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+struct TextStyle {
+    /// A font file, or one of the names "Quicksand-Bold", "Quicksand-Regular", "DejaVuSans".
+    std::string font = "Quicksand-Bold";
+    int size = 48;  // pixels
+    Color color = Color::White();
+};
+
+class TextRenderer {
+public:
+    explicit TextRenderer(SDL_Renderer* renderer);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// Width and height in pixels of the text as it would be drawn; 0 × 0 when no font opens.
+    Vector2 Measure(const std::string& utf8, const TextStyle& style);
+    /// Queues the text for this frame. `screenPoint` is in screen pixels (origin bottom-left,
+    /// y up); `pivot` is the point of the text's box placed there ((0, 0) bottom-left, (0.5, 0.5)
+    /// centre, (1, 1) top-right).
+    void Draw(const std::string& utf8, const TextStyle& style, Vector2 screenPoint, Vector2 pivot = {0.5f, 0.5f});
+    /// The same with the text box's top-left corner at a target pixel (origin top-left, y down),
+    /// as the UI lays its text out.
+    void DrawTopLeft(const std::string& utf8, const TextStyle& style, Vector2 targetTopLeft);
+    /// Distance in pixels from one line's top to the next one's; 0 when no font opens.
+    float LineHeight(const std::string& font, int size);
+    /// Draws what was queued onto a target `targetHeight` pixels tall and empties the queue;
+    /// texts not used for a while are dropped from the cache.
+    void Flush(int targetHeight);
+
+    /// The textures were lost with the renderer's device: texts are rendered again when drawn.
+    void DeviceReset();
+    /// Textures held now (for tests and the frame statistics).
+    std::size_t CachedTexts() const { return _cache.size(); }
+    /// The file a font name stands for ("" when none of its candidates exists).
+    static std::string ResolveFont(const std::string& font);
+
+    /// Frames a text may go undrawn before its texture is dropped.
+    static constexpr long long KEEP_FRAMES = 120;
+
+private:
+    struct Font;
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        long long lastUsed = 0;
+    };
+    struct Pending {
+        const Entry* entry;
+        Vector2 point, pivot;
+        bool topLeft;  // point is a target pixel (y down) of the box's top-left corner
+    };
+    using Key = std::tuple<std::string, std::string, int, std::uint32_t>;
+
+    Font* OpenFont(const std::string& font, int size);
+    const Entry* Get(const std::string& utf8, const TextStyle& style);
+
+    SDL_Renderer* _renderer;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;
+    std::map<Key, Entry> _cache;
+    std::vector<Pending> _queue;
+    long long _frame = 0;
+    bool _warned = false;
+    bool _ttfStarted = false;
+};

@@ -1,0 +1,264 @@
+// Audio sources over the silent device (every request observable) and over SDL_mixer on SDL's
+// dummy output: what is asked, how long a sound counts as playing, pausing, stopping on disable,
+// and the fall back to silence when there is no sound device.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "EngineTest.h"
+#include "engine/AudioDevice.h"
+#include "engine/AudioSource.h"
+#include "engine/Resources.h"
+#include "engine/sdl/SdlAudioDevice.h"
+
+namespace {
+using Kind = AudioRequest::Kind;
+
+class AudioTest : public EngineTest {
+protected:
+    AudioTest() { AudioDevice::Reset(); }
+    ~AudioTest() override {
+        AudioDevice::Reset();
+        Resources::Reset();
+    }
+    AudioSource& Source(const std::string& name = "Speaker") {
+        return *GetScene().CreateNode(name)->AddComponent<AudioSource>();
+    }
+    static std::shared_ptr<const AudioClip> Clip(const std::string& name) {
+        return std::make_shared<const AudioClip>(AudioClip{name, "/sounds/" + name + ".wav"});
+    }
+    static const std::deque<AudioRequest>& Requests() { return AudioDevice::Current().Requests(); }
+};
+}  // namespace
+
+TEST_F(AudioTest, PlayIsRecordedWithItsClipVolumeAndLoop) {
+    AudioSource& source = Source();
+    source.SetClip(Clip("click"));
+    source.SetVolume(0.5f);
+    source.Play();
+    ASSERT_EQ(Requests().size(), 1u);
+    const AudioRequest& r = Requests().back();
+    EXPECT_EQ(r.kind, Kind::Play);
+    EXPECT_EQ(r.clip, "click");
+    EXPECT_EQ(r.file, "/sounds/click.wav");
+    EXPECT_FLOAT_EQ(r.volume, 0.5f);
+    EXPECT_FALSE(r.loop);
+    EXPECT_EQ(r.voice, source.Voice());
+    EXPECT_EQ(r.frame, App().GetEngine().GetTime().frameCount);
+}
+
+TEST_F(AudioTest, SilentOneShotLastsUntilTheEndOfItsFrame) {
+    AudioSource& a = Source("A");
+    AudioSource& b = Source("B");
+    a.SetClip(Clip("picked"));
+    b.SetClip(Clip("combo1"));
+    a.Play();
+    b.Play();
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_TRUE(b.IsPlaying()) << "two sounds of one frame overlap";
+    EXPECT_NE(a.Voice(), b.Voice());
+    App().Frame();
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FALSE(b.IsPlaying());
+    EXPECT_EQ(AudioDevice::Current().LiveVoices(), 0);
+}
+
+TEST_F(AudioTest, LoopPlaysUntilStopped) {
+    AudioSource& music = Source();
+    music.SetClip(Clip("bgm"));
+    music.SetLoop(true);
+    music.Play();
+    App().Step(0.5);
+    EXPECT_TRUE(music.IsPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(Requests().back().kind, Kind::Stop);
+    EXPECT_EQ(Requests().back().clip, "bgm");
+}
+
+TEST_F(AudioTest, PlayAgainRestartsOnANewVoice) {
+    AudioSource& music = Source();
+    music.SetClip(Clip("bgm"));
+    music.SetLoop(true);
+    music.Play();
+    int first = music.Voice();
+    music.Play();
+    EXPECT_NE(music.Voice(), first);
+    ASSERT_EQ(Requests().size(), 3u);
+    EXPECT_EQ(Requests()[1].kind, Kind::Stop);
+    EXPECT_EQ(Requests()[1].voice, first);
+    EXPECT_EQ(AudioDevice::Current().LiveVoices(), 1);
+}
+
+TEST_F(AudioTest, PauseHoldsTheSoundAndUnPauseLetsItGoOn) {
+    AudioSource& music = Source();
+    music.SetClip(Clip("bgm"));
+    music.SetLoop(true);
+    music.Play();
+    music.Pause();
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_TRUE(music.IsPaused());
+    App().Step(0.2);
+    music.UnPause();
+    EXPECT_TRUE(music.IsPlaying());
+    std::vector<Kind> kinds;
+    for (const AudioRequest& r : Requests()) kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Play, Kind::Pause, Kind::Resume}));
+}
+
+TEST_F(AudioTest, VolumeReachesTheSoundingVoiceAndIsKeptInRange) {
+    AudioSource& music = Source();
+    music.SetClip(Clip("bgm"));
+    music.SetLoop(true);
+    music.Play();
+    music.SetVolume(0.2f);
+    EXPECT_EQ(Requests().back().kind, Kind::Volume);
+    EXPECT_FLOAT_EQ(Requests().back().volume, 0.2f);
+    music.SetVolume(3);
+    EXPECT_FLOAT_EQ(music.Volume(), 1);
+    music.SetVolume(-1);
+    EXPECT_FLOAT_EQ(music.Volume(), 0);
+}
+
+TEST_F(AudioTest, DeactivatingTheNodeStopsTheSound) {
+    AudioSource& music = Source();
+    music.SetPlayOnAwake(false);
+    music.SetClip(Clip("bgm"));
+    music.SetLoop(true);
+    music.Play();
+    music.GetNode().SetActive(false);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(Requests().back().kind, Kind::Stop);
+    music.GetNode().SetActive(true);
+    EXPECT_FALSE(music.IsPlaying()) << "not playing by itself when enabled";
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsTheClipATemplateGives) {
+    Resources::RegisterClip("Sound/bgm", Clip("bgm"));
+    AudioSource* source = nullptr;
+    GetScene().CreateBuilt("Music", nullptr, [&](Node& node) {
+        source = node.AddComponent<AudioSource>();
+        source->Configure(nlohmann::json{{"clip", "Sound/bgm"}, {"loop", true}, {"volume", 0.7}});
+    });
+    ASSERT_TRUE(source->Clip());
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(Requests().back().loop);
+    EXPECT_FLOAT_EQ(Requests().back().volume, 0.7f);
+}
+
+TEST_F(AudioTest, TemplateValuesAreChecked) {
+    AudioSource& source = Source();
+    EXPECT_THROW(source.Configure(nlohmann::json{{"volume", 2}}), std::invalid_argument);
+    EXPECT_THROW(source.Configure(nlohmann::json{{"pitch", 1}}), std::invalid_argument);
+    source.Configure(nlohmann::json{{"clip", "Sound/none"}});
+    EXPECT_FALSE(source.Clip()) << "a path that holds nothing leaves no clip";
+}
+
+TEST_F(AudioTest, NothingIsAskedWithoutAClipAndANewClipStopsTheOldOne) {
+    AudioSource& source = Source();
+    source.Play();
+    EXPECT_TRUE(Requests().empty());
+    source.SetClip(Clip("bgm"));
+    source.SetLoop(true);
+    source.Play();
+    source.SetClip(Clip("win"));
+    EXPECT_EQ(Requests().back().kind, Kind::Stop);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, RequestLogKeepsTheMostRecent) {
+    AudioSource& source = Source();
+    source.SetClip(Clip("click"));
+    const std::size_t plays = AudioDevice::MAX_LOGGED_REQUESTS + 10;
+    for (std::size_t i = 0; i < plays; ++i) source.Play();
+    // Each Play after the first also stops the voice before it.
+    EXPECT_EQ(AudioDevice::Current().RequestCount(), 2 * plays - 1);
+    EXPECT_EQ(Requests().size(), AudioDevice::MAX_LOGGED_REQUESTS);
+    EXPECT_EQ(Requests().back().voice, source.Voice());
+}
+
+// -- SDL_mixer on SDL's dummy output ------------------------------------------------------------
+
+namespace {
+class MixerTest : public AudioTest {
+protected:
+    MixerTest() {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        auto device = SdlAudioDevice::Open();
+        if (!device) return;
+        _device = device.get();
+        AudioDevice::Install(std::move(device));
+        Resources::AddRoot(PAGODA_MEDIA_DIR);
+    }
+    SdlAudioDevice* _device = nullptr;
+};
+}  // namespace
+
+TEST_F(MixerTest, AGeneratedClipSoundsUntilItEnds) {
+    ASSERT_NE(_device, nullptr);
+    EXPECT_FALSE(_device->IsSilent());
+    AudioSource& source = Source();
+    source.SetClip(Resources::LoadClip("Sound/click"));
+    ASSERT_TRUE(source.Clip());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    // The click is a fraction of a second; wait for the mixer to finish it.
+    for (int i = 0; i < 300 && source.IsPlaying(); ++i) SDL_Delay(10);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(MixerTest, SuspendHoldsEverythingAndKeepsPausedVoicesPaused) {
+    ASSERT_NE(_device, nullptr);
+    AudioSource& music = Source("Music");
+    AudioSource& rain = Source("Rain");
+    music.SetClip(Resources::LoadClip("Sound/bgm"));
+    rain.SetClip(Resources::LoadClip("Sound/bgm"));
+    music.SetLoop(true);
+    rain.SetLoop(true);
+    music.Play();
+    rain.Play();
+    rain.Pause();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    AudioDevice::Current().Suspend(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    AudioDevice::Current().Suspend(false);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the voice paused by its source stays paused";
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(rain.IsPaused());
+}
+
+TEST_F(MixerTest, ManySoundsAtOnceGetMoreChannels) {
+    ASSERT_NE(_device, nullptr);
+    auto clip = Resources::LoadClip("Sound/bgm");
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(&Source("S" + std::to_string(i)));
+        sources.back()->SetClip(clip);
+        sources.back()->SetLoop(true);
+        sources.back()->Play();
+    }
+    EXPECT_GE(_device->Channels(), 40);
+    for (AudioSource* s : sources) EXPECT_TRUE(s->IsPlaying());
+}
+
+TEST_F(MixerTest, AClipThatCannotBeReadIsReportedOnceAndNotPlayed) {
+    ASSERT_NE(_device, nullptr);
+    AudioSource& source = Source();
+    source.SetClip(std::make_shared<const AudioClip>(AudioClip{"broken", TempDir() + "/broken.wav"}));
+    source.Play();
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.Voice(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "broken.wav"), 1);
+}
+
+TEST_F(AudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-output", SDL_HINT_OVERRIDE);
+    auto device = SdlAudioDevice::Open();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "plays silently"), 1);
+    EXPECT_TRUE(AudioDevice::Current().IsSilent());
+}

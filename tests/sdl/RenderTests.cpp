@@ -1,0 +1,318 @@
+// The software-rendered frame: same scene, same pixels; draw order, tint, fades, flips, skipped
+// sprites; one geometry call per frame from a growing atlas; screenshots on disk; the text cache.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "EngineTest.h"
+#include "SdlScene.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SceneRenderer.h"
+
+using namespace sdltest;
+
+namespace {
+// A 100 × 200 screen through a camera showing 2 units of height: 100 pixels a unit, the world's
+// origin at the screen point (50, 100).
+constexpr int W = 100, H = 200;
+
+const Color RED{1, 0, 0}, BLUE{0, 0, 1}, GREEN{0, 1, 0}, WHITE{1, 1, 1};
+
+class RenderTest : public EngineTest {
+protected:
+    RenderTest() {
+        App().SetScreenSize(W, H);
+        AddCamera(GetScene(), 1);
+    }
+    /// A fresh frame of the scene, with the plain gradient behind it.
+    std::unique_ptr<OffscreenRenderer> Draw() {
+        auto frame = std::make_unique<OffscreenRenderer>(W, H);
+        frame->Renderer().SetPattern(nullptr);
+        frame->Render(GetScene());
+        return frame;
+    }
+    Rgb At(int x, int y) {
+        if (!_frame) _frame = Draw();
+        return ToRgb(_frame->PixelAt(x, y));
+    }
+    void Redraw() { _frame.reset(); }
+    std::shared_ptr<const Sprite> Square(const std::string& name, Color c, int size = 40) {
+        return WritePicture(TempDir(), name, size, size, c);
+    }
+
+private:
+    std::unique_ptr<OffscreenRenderer> _frame;
+};
+}  // namespace
+
+TEST_F(RenderTest, SameSceneGivesTheSamePixelsAndTheFrameIsNotBlank) {
+    AddSprite(GetScene(), Square("red", RED), {0, 0.5f, 0}, 1);
+    AddSprite(GetScene(), Square("blue", BLUE), {0.2f, 0.6f, 0}, 2);
+    AddSprite(GetScene(), WritePicture(TempDir(), "halves", 30, 30, GREEN, WHITE), {0, -0.5f, 0}, 0);
+    auto first = Draw(), second = Draw();
+    EXPECT_EQ(first->Pixels(), second->Pixels());
+
+    std::set<std::uint32_t> colours;
+    auto pixels = first->Pixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    EXPECT_GT(colours.size(), 5u) << "background gradient and sprites";
+    EXPECT_TRUE(Near(ToRgb(first->PixelAt(42, 150)), ToRgb(RED)));
+    EXPECT_TRUE(Near(ToRgb(first->PixelAt(75, 160)), ToRgb(BLUE)));
+    EXPECT_TRUE(Near(ToRgb(first->PixelAt(45, 50)), ToRgb(GREEN)));
+    EXPECT_TRUE(Near(ToRgb(first->PixelAt(55, 50)), ToRgb(WHITE)));
+}
+
+TEST_F(RenderTest, BackgroundIsTheJadeGradient) {
+    // No sprites: deep jade at the top, lighter jade at the bottom.
+    EXPECT_TRUE(Near(At(50, H - 1), {0x1E, 0x4D, 0x45}, 4)) << At(50, H - 1);
+    EXPECT_TRUE(Near(At(50, 0), {0x2F, 0x6E, 0x60}, 4)) << At(50, 0);
+}
+
+struct OrderCase {
+    int red, blue;
+    Rgb expected;
+};
+
+class SortingOrderTest : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SortingOrderTest, HigherOrderIsDrawnOverLowerAndTiesKeepCreationOrder) {
+    // Red is created first, so with equal orders the later blue one is on top.
+    AddSprite(GetScene(), Square("red", RED), {0, 0, 0}, GetParam().red);
+    AddSprite(GetScene(), Square("blue", BLUE), {0, 0, 0}, GetParam().blue);
+    EXPECT_EQ(At(50, 100), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SortingOrderTest,
+                         ::testing::Values(OrderCase{2, 1, {255, 0, 0}}, OrderCase{1, 2, {0, 0, 255}}, OrderCase{5, 5, {0, 0, 255}},
+                                           OrderCase{-3, -4, {255, 0, 0}}, OrderCase{30001, 29999, {255, 0, 0}}));
+
+TEST_F(RenderTest, SwappingOrdersSwapsWhichSpriteShows) {
+    auto& red = AddSprite(GetScene(), Square("red", RED), {0, 0, 0}, 2);
+    auto& blue = AddSprite(GetScene(), Square("blue", BLUE), {0, 0, 0}, 1);
+    EXPECT_EQ(At(50, 100), (Rgb{255, 0, 0}));
+    red.SetSortingOrder(1);
+    blue.SetSortingOrder(2);
+    Redraw();
+    EXPECT_EQ(At(50, 100), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RenderTest, ColourTintsAndBothAlphasFade) {
+    auto& tinted = AddSprite(GetScene(), Square("white", WHITE), {-0.25f, 0, 0}, 0);
+    tinted.SetColor({1, 0.5f, 0, 1});
+    auto& faded = AddSprite(GetScene(), Square("white2", WHITE), {0.25f, 0, 0}, 0);
+    faded.SetColor({1, 1, 1, 0.5f});
+    faded.SetMaterialAlpha(0.5f);
+    EXPECT_TRUE(Near(At(25, 100), {255, 128, 0})) << At(25, 100);
+
+    // A quarter of white over the background beside it.
+    Rgb background = At(50, 150), blended = At(75, 100);
+    Rgb expected{background.r + (255 - background.r) / 4, background.g + (255 - background.g) / 4, background.b + (255 - background.b) / 4};
+    EXPECT_TRUE(Near(blended, expected, 6)) << blended << " expected about " << expected;
+}
+
+TEST_F(RenderTest, SpritesThatCannotBeDrawnAreSkipped) {
+    Rgb background = At(50, 100);
+    Redraw();
+    AddSprite(GetScene(), nullptr, {0, 0, 0}, 1, "NoPicture");
+    auto missing = std::make_shared<const Sprite>(Sprite{"gone", TempDir() + "/gone.png", 40, 40, 100});
+    AddSprite(GetScene(), missing, {0, 0, 0}, 2, "MissingFile");
+    AddSprite(GetScene(), Square("red", RED), {0, 0, 0}, 3, "Inactive").GetNode().SetActive(false);
+    AddSprite(GetScene(), Square("blue", BLUE), {0, 0, 0}, 4, "Disabled").SetEnabled(false);
+    AddSprite(GetScene(), Square("green", GREEN), {0, 0, 0}, 5, "Invisible").SetMaterialAlpha(0);
+
+    OffscreenRenderer frame(W, H);
+    frame.Renderer().SetPattern(nullptr);
+    frame.Render(GetScene());
+    frame.Render(GetScene());
+    EXPECT_EQ(ToRgb(frame.PixelAt(50, 100)), background);
+    EXPECT_EQ(frame.Renderer().LastStats().sprites, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "gone.png"), 1) << "a missing picture is reported once, not every frame";
+}
+
+TEST_F(RenderTest, FlipXMirrorsThePicture) {
+    auto& halves = AddSprite(GetScene(), WritePicture(TempDir(), "halves", 40, 40, RED, BLUE), {0, 0, 0}, 0);
+    EXPECT_EQ(At(40, 100), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(60, 100), (Rgb{0, 0, 255}));
+    halves.SetFlipX(true);
+    Redraw();
+    EXPECT_EQ(At(40, 100), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(60, 100), (Rgb{255, 0, 0}));
+}
+
+TEST_F(RenderTest, NodeScaleAndSizeOverrideSetTheDrawnSize) {
+    // 20 pixels of picture drawn at size 0.6 × 0.6 units, then doubled by the node: 120 pixels.
+    auto& sprite = AddSprite(GetScene(), Square("red", RED, 20), {0, 0, 0}, 0);
+    sprite.SetSize({0.6f, 0.6f});
+    sprite.GetNode().SetLocalScale({2, 2, 1});
+    EXPECT_EQ(At(1, 100), (Rgb{255, 0, 0})) << "reaches the screen's left edge";
+    EXPECT_EQ(At(50, 158), (Rgb{255, 0, 0}));
+    EXPECT_NE(At(50, 162), (Rgb{255, 0, 0}));
+}
+
+TEST_F(RenderTest, AWholeBoardGoesOutInOneGeometryCall) {
+    auto face = Square("tile", WHITE, 20);
+    for (int i = 0; i < 140; ++i)
+        AddSprite(GetScene(), face, {-0.45f + 0.09f * (i % 10), -0.9f + 0.13f * static_cast<float>(i / 10), 0}, i);
+    auto frame = Draw();
+    EXPECT_EQ(frame->Renderer().LastStats().sprites, 140);
+    EXPECT_EQ(frame->Renderer().LastStats().geometryCalls, 1);
+}
+
+TEST_F(RenderTest, AtlasGrowsAndKeepsEveryPicture) {
+    // Thirty large pictures do not fit the first atlas; each must still show its own colour.
+    std::vector<Color> colours;
+    for (int i = 0; i < 30; ++i) {
+        Color c{(i % 3) / 2.0f, ((i / 3) % 3) / 2.0f, (i / 9) / 3.0f};
+        colours.push_back(c);
+        auto& sprite = AddSprite(GetScene(), WritePicture(TempDir(), "big" + std::to_string(i), 300, 300, c),
+                                 {-0.4f + 0.2f * (i % 5), -0.9f + 0.3f * static_cast<float>(i / 5), 0}, 0);
+        sprite.SetSize({0.1f, 0.1f});
+    }
+    auto frame = Draw();
+    EXPECT_GT(frame->Renderer().Atlas().Size(), 1024);
+    EXPECT_EQ(frame->Renderer().LastStats().geometryCalls, 1);
+    for (int i = 0; i < 30; ++i) {
+        int x = 10 + 20 * (i % 5), y = 10 + 30 * (i / 5);
+        EXPECT_TRUE(Near(ToRgb(frame->PixelAt(x, y)), ToRgb(colours[static_cast<std::size_t>(i)]))) << "picture " << i;
+    }
+}
+
+TEST_F(RenderTest, DrawListIsSortedStablyAndLeavesOutWhatIsOffScreen) {
+    auto red = Square("red", RED);
+    AddSprite(GetScene(), red, {0.2f, 0, 0}, 3, "A");
+    AddSprite(GetScene(), red, {0, 0, 0}, 1, "B");
+    AddSprite(GetScene(), red, {-0.2f, 0, 0}, 3, "C");
+    AddSprite(GetScene(), red, {5, 0, 0}, 0, "FarRight");
+    AddSprite(GetScene(), red, {0, -1.15f, 0}, 2, "HalfBelow");  // its top edge is still on screen
+    DrawList list;
+    list.Build(GetScene(), *Camera::Main(), W, H);
+    ASSERT_EQ(list.Quads().size(), 4u);
+    EXPECT_EQ(list.Quads()[0].sortingOrder, 1);
+    EXPECT_EQ(list.Quads()[1].sortingOrder, 2);
+    // A and C tie: A (created first, on the right) comes first, so C is drawn over it.
+    EXPECT_EQ(list.Quads()[2].sortingOrder, 3);
+    EXPECT_NEAR(list.Quads()[2].corners[0].x, 50, 0.01);
+    EXPECT_EQ(list.Quads()[3].sortingOrder, 3);
+    EXPECT_NEAR(list.Quads()[3].corners[0].x, 10, 0.01);
+    // Corners in target pixels, y down: the 40-pixel square at the origin spans 30…70 × 80…120.
+    EXPECT_NEAR(list.Quads()[0].corners[0].x, 30, 0.01);
+    EXPECT_NEAR(list.Quads()[0].corners[0].y, 80, 0.01);
+    EXPECT_NEAR(list.Quads()[0].corners[2].x, 70, 0.01);
+    EXPECT_NEAR(list.Quads()[0].corners[2].y, 120, 0.01);
+}
+
+TEST_F(RenderTest, ScreenshotFileHoldsTheFrame) {
+    AddSprite(GetScene(), Square("red", RED), {0, 0, 0}, 0);
+    std::string path = TempDir() + "/shot.png", error;
+    ASSERT_TRUE(SaveScreenshot(App().GetEngine(), path, error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(rgba->w, W);
+    EXPECT_EQ(rgba->h, H);
+    const auto* centre = static_cast<const Uint8*>(rgba->pixels) + 100 * rgba->pitch + 50 * 4;
+    EXPECT_EQ((Rgb{centre[0], centre[1], centre[2]}), (Rgb{255, 0, 0}));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+}
+
+TEST_F(RenderTest, ScreenshotToAPlaceThatCannotBeWrittenSaysWhy) {
+    std::string path = TempDir() + "/no/such/folder/shot.png", error;
+    EXPECT_FALSE(SaveScreenshot(App().GetEngine(), path, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+TEST_F(RenderTest, TextIsCachedByStringFontSizeAndColour) {
+    OffscreenRenderer frame(W, H);
+    TextRenderer& text = frame.Renderer().Text();
+    TextStyle style;
+    style.size = 24;
+    Vector2 size = text.Measure("12:34", style);
+    EXPECT_GT(size.x, 20);
+    EXPECT_GT(size.y, 10);
+    text.Measure("12:34", style);
+    EXPECT_EQ(text.CachedTexts(), 1u);
+    style.color = {1, 0, 0, 1};
+    text.Measure("12:34", style);
+    style.size = 30;
+    text.Measure("12:34", style);
+    style.font = "DejaVuSans";
+    text.Measure("12:34", style);
+    EXPECT_EQ(text.CachedTexts(), 4u);
+    // Unused texts leave the cache after a while.
+    for (long long i = 0; i <= TextRenderer::KEEP_FRAMES + 1; ++i) text.Flush(H);
+    EXPECT_EQ(text.CachedTexts(), 0u);
+}
+
+TEST_F(RenderTest, GlyphsTheFontLacksComeFromTheFallback) {
+    if (TextRenderer::ResolveFont("Quicksand-Bold").empty() || TextRenderer::ResolveFont("DejaVuSans").empty())
+        GTEST_SKIP() << "the UI fonts are not installed";
+    OffscreenRenderer frame(W, H);
+    TextRenderer& text = frame.Renderer().Text();
+    TextStyle quicksand, dejavu;
+    dejavu.font = "DejaVuSans";
+    // Quicksand has no "★": asked of Quicksand it must come out as wide as DejaVu Sans's own.
+    EXPECT_EQ(text.Measure("\xE2\x98\x85", quicksand).x, text.Measure("\xE2\x98\x85", dejavu).x);
+    EXPECT_GT(text.Measure("\xE2\x98\x85", quicksand).x, 0);
+}
+
+TEST_F(RenderTest, TextIsDrawnOverTheSprites) {
+    AddSprite(GetScene(), Square("blue", BLUE, 100), {0, 0, 0}, 0);
+    OffscreenRenderer frame(W, H);
+    TextStyle style;
+    style.size = 40;
+    style.color = {1, 1, 0, 1};
+    frame.Renderer().Text().Draw("88", style, {50, 100});
+    frame.Render(GetScene());
+    int yellow = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 30; x < 70; ++x)
+            if (Near(ToRgb(frame.PixelAt(x, y)), {255, 255, 0}, 40)) ++yellow;
+    EXPECT_GT(yellow, 50) << "the digits cover part of the box around the point";
+    frame.Render(GetScene());
+    EXPECT_TRUE(Near(ToRgb(frame.PixelAt(50, 100)), {0, 0, 255})) << "a queued text shows for one frame";
+}
+
+TEST_F(RenderTest, SteadyTintsAreBakedForTheSoftwareRendererAndLookTheSame) {
+    auto& blocked = AddSprite(GetScene(), WritePicture(TempDir(), "ivory", 40, 40, Color::FromHex(0xFBF6E9)), {0, 0, 0}, 0);
+    blocked.SetColor(Color::FromHex(0xC8C2B8));
+    OffscreenRenderer frame(W, H);
+    frame.Renderer().SetPattern(nullptr);
+    frame.Render(GetScene());
+    Rgb modulated = ToRgb(frame.PixelAt(50, 100));
+    for (int i = 0; i < SpriteAtlas::TINT_FRAMES; ++i) frame.Render(GetScene());
+    EXPECT_EQ(frame.Renderer().Atlas().TintedPictures(), 1);
+    EXPECT_TRUE(Near(ToRgb(frame.PixelAt(50, 100)), modulated, 1)) << ToRgb(frame.PixelAt(50, 100)) << " vs " << modulated;
+}
+
+TEST_F(RenderTest, TintsThatChangeEveryFrameAreNotBaked) {
+    auto& fading = AddSprite(GetScene(), Square("white", WHITE), {0, 0, 0}, 0);
+    OffscreenRenderer frame(W, H);
+    for (int i = 0; i < 20; ++i) {
+        float v = 1 - 0.02f * static_cast<float>(i + 1);
+        fading.SetColor({v, v, v, 1});
+        frame.Render(GetScene());
+    }
+    EXPECT_EQ(frame.Renderer().Atlas().TintedPictures(), 0);
+}
+
+TEST_F(RenderTest, TextPlacedByItsTopLeftCornerInTargetPixels) {
+    OffscreenRenderer frame(W, H);
+    TextStyle style;
+    style.size = 40;
+    style.color = {1, 1, 0, 1};
+    EXPECT_GE(frame.Renderer().Text().LineHeight(style.font, 40), 40);
+    // Target pixels run down from the top: the text sits in the top-left corner of the frame.
+    frame.Renderer().Text().DrawTopLeft("88", style, {0, 0});
+    frame.Render(GetScene());
+    int top = 0, bottom = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (Near(ToRgb(frame.PixelAt(x, y)), {255, 255, 0}, 40)) (y > H / 2 ? top : bottom)++;
+    EXPECT_GT(top, 50);
+    EXPECT_EQ(bottom, 0);
+}

@@ -1,0 +1,168 @@
+// The desktop loop on SDL's dummy video driver: window events pause and resume the engine (and
+// hold the sound), input reaches the engine flipped, F11 toggles full screen, quitting ends the
+// loop with OnApplicationQuit, and the window's frame can be read back.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "SdlScene.h"
+#include "engine/AudioDevice.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlApp.h"
+
+using namespace sdltest;
+
+namespace {
+struct Seen {
+    std::vector<bool> pauses;
+    int updates = 0;
+    bool quit = false;
+};
+
+class Probe : public Component {
+public:
+    explicit Probe(Seen& seen) : _seen(seen) {}
+    void Update() override { ++_seen.updates; }
+    void OnApplicationPause(bool paused) override { _seen.pauses.push_back(paused); }
+    void OnApplicationQuit() override { _seen.quit = true; }
+
+private:
+    Seen& _seen;
+};
+
+class SdlAppTest : public ::testing::Test {
+protected:
+    SdlAppTest() {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        Log::SetEchoToStderr(false);
+        AudioDevice::Reset();
+    }
+    ~SdlAppTest() override {
+        app.reset();
+        AudioDevice::Reset();
+        Log::SetEchoToStderr(true);
+        SDL_ResetHints();
+    }
+    SdlApp& Open(SdlAppOptions options = {}) {
+        options.audio = false;
+        app = std::make_unique<SdlApp>(options);
+        app->GetEngine().App().targetFrameRate = 200;  // keep the test quick
+        app->GetScene().CreateNode("Probe")->AddComponent<Probe>(seen);
+        app->Frame();  // the events of opening the window
+        return *app;
+    }
+    static void PushWindowEvent(Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = which;
+        SDL_PushEvent(&e);
+    }
+
+    LogCapture log;
+    Seen seen;
+    std::unique_ptr<SdlApp> app;
+};
+}  // namespace
+
+TEST_F(SdlAppTest, MinimisingPausesTheGameAndItsSoundAndRestoringResumes) {
+    SdlApp& a = Open();
+    int before = seen.updates;
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    a.Frame();
+    EXPECT_EQ(seen.pauses, std::vector<bool>{true});
+    EXPECT_TRUE(a.GetEngine().App().paused);
+    EXPECT_TRUE(AudioDevice::Current().Suspended());
+    a.Frame();
+    EXPECT_EQ(seen.updates, before) << "no frames run while minimised";
+
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    a.Frame();
+    EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(a.GetEngine().App().paused);
+    EXPECT_FALSE(AudioDevice::Current().Suspended());
+    EXPECT_GT(seen.updates, before);
+}
+
+TEST_F(SdlAppTest, LosingFocusPausesUnlessTheGameRunsInTheBackground) {
+    SdlApp& a = Open();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    a.Frame();
+    EXPECT_TRUE(a.GetEngine().App().paused);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    a.Frame();
+    EXPECT_FALSE(a.GetEngine().App().paused);
+    EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SdlAppTest, RunningInTheBackgroundIgnoresFocusButNotMinimising) {
+    SdlAppOptions options;
+    options.runInBackground = true;
+    SdlApp& a = Open(options);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    int before = seen.updates;
+    a.Frame();
+    EXPECT_FALSE(a.GetEngine().App().paused);
+    EXPECT_GT(seen.updates, before);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    a.Frame();
+    EXPECT_TRUE(a.GetEngine().App().paused);
+}
+
+TEST_F(SdlAppTest, MouseEventsReachTheEngineInScreenPixels) {
+    SdlApp& a = Open();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 0;
+    e.button.y = 0;
+    SDL_PushEvent(&e);
+    a.Frame();
+    const InputState& input = a.GetEngine().GetInput();
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.MousePosition(), Vector2(0, static_cast<float>(a.GetEngine().App().screenHeight)));
+}
+
+TEST_F(SdlAppTest, F11TogglesFullScreen) {
+    SdlApp& a = Open();
+    bool before = a.IsFullscreen();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    a.Frame();
+    EXPECT_NE(a.IsFullscreen(), before);
+    EXPECT_TRUE(a.GetEngine().GetInput().GetKeyDown(Key::F11)) << "the game still sees the key";
+}
+
+TEST_F(SdlAppTest, ClosingTheWindowEndsTheLoopAndQuitsTheGame) {
+    SdlApp& a = Open();
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(a.Run(), 0);
+    EXPECT_TRUE(seen.quit);
+}
+
+TEST_F(SdlAppTest, ApplicationQuitEndsTheLoop) {
+    SdlApp& a = Open();
+    Application::Quit();
+    EXPECT_FALSE(a.Frame());
+}
+
+TEST_F(SdlAppTest, TheWindowShowsTheSceneAndCanBeReadBack) {
+    SdlApp& a = Open();
+    std::string dir = ::testing::TempDir();
+    AddCamera(a.GetScene(), 1);
+    AddSprite(a.GetScene(), WritePicture(dir, "pagoda-red", 40, 40, {1, 0, 0}), {0, 0, 0}, 0);
+    a.RunFor(0.1);
+    EXPECT_GT(a.FramesPresented(), 0);
+    EXPECT_GE(a.FirstFrameSeconds(), 0);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(a.ReadPixels(rgba, w, h)) << (log.Lines().empty() ? "" : log.Lines().back());
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w) * h * 4);
+    const std::uint8_t* centre = &rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4];
+    EXPECT_EQ((Rgb{centre[0], centre[1], centre[2]}), (Rgb{255, 0, 0}));
+    const std::uint8_t* corner = &rgba[0];
+    EXPECT_TRUE(Near(Rgb{corner[0], corner[1], corner[2]}, {0x1E, 0x4D, 0x45}, 8)) << "the jade background";
+}

@@ -1,0 +1,90 @@
+// The real window under a virtual X display: the test runs itself again under xvfb-run, the
+// second run opens the window with the hardware renderer (Mesa on Xvfb), draws tiles for two
+// seconds, reads the frame back, checks it shows the board, and quits. Skipped where xvfb-run is
+// not installed (scripts/install-deps installs it with PAGODA_TEST_TOOLS=1).
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SdlScene.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/sdl/SdlApp.h"
+
+extern char** environ;
+
+using namespace sdltest;
+
+namespace {
+constexpr const char* CHILD_FLAG = "PAGODA_WINDOW_SMOKE_CHILD";
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    std::error_code ec;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name, ec)) return (std::filesystem::path(dir) / name).string();
+    return {};
+}
+}  // namespace
+
+TEST(WindowSmoke, RealWindowUnderXvfbDrawsTheBoardAndQuitsCleanly) {
+    if (std::getenv(CHILD_FLAG)) {
+        // The run inside the virtual display.
+        Resources::AddRoot(PAGODA_MEDIA_DIR);
+        {
+            SdlAppOptions options;
+            options.audio = false;
+            SdlApp app(options);
+            std::printf("window smoke: renderer %s, screen %dx%d\n", app.RendererName().c_str(), app.GetEngine().App().screenWidth,
+                        app.GetEngine().App().screenHeight);
+            AddCamera(app.GetScene(), 4);
+            for (int i = 0; i < 12; ++i)
+                AddSprite(app.GetScene(), Resources::LoadSprite("Faces/" + std::to_string(i)), {-1.71f + 1.14f * (i % 4), 1.52f - 1.52f * (i / 4), 0}, i);
+            app.RunFor(2.0);
+            EXPECT_GT(app.FramesPresented(), 1);
+            std::vector<std::uint8_t> rgba;
+            int w = 0, h = 0;
+            ASSERT_TRUE(app.ReadPixels(rgba, w, h));
+            std::set<std::uint32_t> colours;
+            for (std::size_t i = 0; i < rgba.size(); i += 4) colours.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+            EXPECT_GT(colours.size(), 100u) << "tiles, faces and background, not a blank window";
+            // The lower part of a face in the middle row, below its symbol, is ivory, not jade.
+            const float perUnit = static_cast<float>(h) / 8;
+            int x = static_cast<int>(w / 2 + 0.57f * perUnit), y = static_cast<int>(h / 2 + 0.6f * perUnit);
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            EXPECT_GT(p[0] + p[1] + p[2], 3 * 200) << "a tile face where the board is";
+            Application::Quit();
+            EXPECT_FALSE(app.Frame());
+        }
+        Resources::Reset();
+        return;
+    }
+
+    std::string xvfb = FindProgram("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // The graphics stack under the window (D-Bus, Mesa's driver, unloaded before the process
+    // ends) keeps a few hundred bytes to the end, which LeakSanitizer cannot even name; the leak
+    // check is left to the other tests, which run the same window code on SDL's dummy driver.
+    std::vector<std::string> args = {xvfb, "-a", "-s", "-screen 0 1280x1024x24", "env", std::string(CHILD_FLAG) + "=1",
+                                     "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=detect_leaks=0", self, "--gtest_filter=WindowSmoke.*"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, xvfb.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the windowed run was killed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the windowed run failed; its output is above";
+}
