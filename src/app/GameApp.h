@@ -8,14 +8,16 @@
 #include <optional>
 #include <string>
 
+class Engine;
 class GameManager;
 class Scene;
 
 struct GameOptions {
-    std::optional<int> level;             // the level to open (takes effect once the board exists)
+    std::optional<int> level;             // the level to open (level 1 in a window when not given)
     std::optional<std::uint32_t> seed;    // fixes the random stream for a replayable run
     std::string dataDir;                  // preferences, log and event files; created if missing
     std::string assetsDir;                // the folder holding Resources/ and StreamingAssets/
+    std::string mediaDir;                 // the generated pictures and sounds (searched first)
     bool fullscreen = false;
     bool headless = false;
     std::optional<std::string> screenshot;
@@ -24,13 +26,11 @@ struct GameOptions {
 
 class GameApp {
 public:
-    /// Exit status of a run asking for a screenshot, which needs the SDL backend.
-    static constexpr int kExitNoScreenshot = 2;
-
     explicit GameApp(GameOptions options) : _options(std::move(options)) {}
 
-    /// Runs the game; returns the process exit status. A one-line summary goes to `out`,
-    /// diagnostics to `err`.
+    /// Runs the game in a window, or headless (with --headless or --screenshot); returns the
+    /// process exit status. A headless run prints a one-line summary to `out`; diagnostics go
+    /// to `err`.
     int Run(std::ostream& out, std::ostream& err);
 
     /// The start scene: the configuration, the main camera, the board's tuning and object pool,
@@ -38,5 +38,10 @@ public:
     static GameManager& BuildStartScene(Scene& scene, const std::string& assetsDir);
 
 private:
+    bool StartGame(Engine& engine, std::ostream& err);
+    void OpenFirstLevel();
+    int RunHeadless(std::ostream& out, std::ostream& err);
+    int RunWindow(std::ostream& err);
+
     GameOptions _options;
 };

@@ -11,11 +11,16 @@
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "framework/AudioManager.h"
 #include "framework/InputControlManager.h"
 #include "framework/LDebug.h"
+#include "framework/UIManager.h"
+#include "framework/UIProxy.h"
 
 namespace {
 constexpr int kTargetFrameRate = 100;
+constexpr float kStartFadeSeconds = 0.5f;  // the start-up fade-in, whatever the configured fade time
 }
 
 void GameManager::Awake() {
@@ -29,7 +34,10 @@ void GameManager::Start() {
     VantorFramework::LDebug::SetEnable(debugMode);
     Log::SetEnabled(debugMode);
     RegisterModules();
-    // The main menu and its 0.5 s fade-in follow here once the screen manager exists.
+    UIManager& screens = UIManager::Instance();
+    // Until the main menu's screen exists the start scene opens on the board alone.
+    if (screens.LoadResourceFunc && screens.LoadResourceFunc(DataModel::UI::UI_MAIN)) screens.Show(DataModel::UI::UI_MAIN);
+    screens.HideFade(kStartFadeSeconds, nullptr);
 }
 
 // [SECTION] Module registration
@@ -60,9 +68,20 @@ void GameManager::RegisterModules() {
     MissionDataModel::Instance().LoadConfig();
     ChapterManager::Instance().Install();                                               // 6
     _fadeTime = config.FadeTime;                                                        // 7
+    UIProxy::Instance().Install();                                                      // 8
+    UIManager::Instance().SetUseFading(true);                                           // 9
     InputControlManager::Instance().Install();                                          // 10
     CameraController::Instance().SetCam(Camera::Main());                                // 11
-    CardManager::Instance().Install();                                                  // 13
+    AudioManager& audio = AudioManager::Instance();                                     // 12
+    audio.Install();
+    audio.LoadResourceFunc = [](const std::string& path) { return Resources::LoadClip(path); };
+    audio.SetIsEnabled(config.EnableAudio);
+    CardManager& board = CardManager::Instance();                                       // 13
+    board.Install();
+    // The board cannot see this component: it is handed the level clock and the main update.
+    Ref<GameManager> self = this;
+    board.IsGameRunning = [self] { return self.Live() && self->IsGame(); };
+    DelMainUpdate.Subscribe([] { CardManager::Instance().UpdateEngine(); });
 }
 
 void GameManager::Update() {

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     GameOptions options;
     options.dataDir = VantorFramework::AssetPathManager::DefaultDataFolder();
     options.assetsDir = PAGODA_ASSETS_DIR;
+    options.mediaDir = PAGODA_MEDIA_DIR;
     int level = 0;
     std::uint32_t seed = 0;
     std::string screenshot;

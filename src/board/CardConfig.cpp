@@ -9,8 +9,8 @@
 CardConfig::CardConfig()
     // Free tiles at full brightness with a warm lift as the combo rises; the fifth, the blocked
     // tint, is darker but keeps the face readable.
-    : ComboColors{Color::FromHex(0xFFFFFF), Color::FromHex(0xFFF8E6), Color::FromHex(0xFFF1CC),
-                  Color::FromHex(0xFFE9B3), Color::FromHex(0xC8C2B8)} {}
+    : ComboColors{Color::FromHex(0xFFFFFF), Color::FromHex(0xFFF6DC), Color::FromHex(0xFFEDB8),
+                  Color::FromHex(0xFFE394), Color::FromHex(0xC8C2B8)} {}
 
 Color CardConfig::GetComboMask(int comboLevel) const {
     std::size_t i = comboLevel > 0 ? static_cast<std::size_t>(comboLevel - 1) : 0;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BaseCard.h"
@@ -31,6 +32,7 @@
 
 class CardConfig;
 class Node;
+class Tween;
 
 class CardManager : public VantorFramework::Base::Singleton<CardManager>, public VantorFramework::Base::IManager {
 public:
@@ -46,7 +48,7 @@ public:
     static constexpr int ALL_FLOWERS_NUM = 8;
     static constexpr int POOL_SIZE = 140;
     /// Where the face pictures are: the picture of face 12 is FACE_SPRITE_FOLDER + "12".
-    static constexpr const char* FACE_SPRITE_FOLDER = "Cards/";
+    static constexpr const char* FACE_SPRITE_FOLDER = "Faces/";
 
     CardManager();
     ~CardManager() override;
@@ -108,7 +110,9 @@ public:
     // -- touch, selection and matching
     /// The tile whose display object the main camera's ray through a screen point hits, looked up
     /// by the object's name "{layer}_{index}"; nullptr when the ray hits nothing or no tile.
-    BaseCard* FindTouchedCard(Vector2 screenPoint) const;
+    /// `hitSomething`, when given, tells the two apart: a tap beside the board leaves the
+    /// selection alone, a tap on something that is not a tile clears it.
+    BaseCard* FindTouchedCard(Vector2 screenPoint, bool* hitSomething = nullptr) const;
     /// Handler of the touch-end event: selects the tapped tile, or pairs it with the selection.
     void OnTouchCardsEnd(Vector2 screenPoint);
     /// Shows the selection marker at pos with sorting order `index` (check set), or hides it.
@@ -254,4 +258,29 @@ private:
     EventToken _touchToken = 0;
     // Expires with the board, so a load still in flight when the board is destroyed stops.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
+
+    // play: flights, motion, input and sounds (CardManagerMatch.cpp)
+    /// A running match flight and the tweens that move each of its two tiles, so that a tile
+    /// brought back by undo while its flight still runs can leave it.
+    struct Flight {
+        int id = 0;
+        std::array<BaseCard*, 2> tiles{};
+        std::array<std::vector<std::weak_ptr<Tween>>, 2> motion;
+    };
+    void EndFlight(int id, const std::function<void()>& action);
+    /// Stops what a running match flight does to this tile; the flight itself still ends on time.
+    void LeaveFlight(BaseCard& tile);
+    /// Kills every flight, return flight and shake: nothing may touch a record after an unload.
+    void StopBoardMotion();
+    void TrackMotion(const std::shared_ptr<Tween>& tween);
+    /// A board sound; one that cannot be loaded is logged once and the play goes on silently.
+    static void PlaySound(const std::string& name);
+    static void SetInputEnabled(bool enabled);
+    /// Ends a tile's flight to its place: at once (complete) before a match flight takes it, or
+    /// where it is when a newer flight to its place replaces it.
+    void StopReturn(BaseCard& tile, bool complete);
+    std::vector<Flight> _flights;
+    int _lastFlightId = 0;
+    std::vector<std::pair<BaseCard*, std::weak_ptr<Tween>>> _returns;  // flights to a place, by tile
+    std::vector<std::weak_ptr<Tween>> _boardMotion;  // sequences and tweens whose callbacks hold records
 };

@@ -64,7 +64,8 @@ void CardManager::Install() {
     puff->SetPosition(kHidden);
     puff->SetActive(false);
     _smog = puff;
-    if (auto* sr = _checkedObj->GetComponent<SpriteRenderer>()) sr->SetColor({1, 1, 1, Config().AlphaStart});
+    _yellowCard = {1, 1, 1, Config().AlphaStart};
+    if (auto* sr = _checkedObj->GetComponent<SpriteRenderer>()) sr->SetColor(_yellowCard);
 
     if (InputControlManager* input = InputControlManager::Existing())
         _touchToken = input->TouchEndCallback.Subscribe([this](Vector2 p) { OnTouchCardsEnd(p); });
@@ -106,8 +107,9 @@ Routine CardManager::LoadRoutine(int level, std::weak_ptr<int> alive) {
     CheckCameraPos(true, true);
     co_await NextFrame{};
     if (alive.expired()) co_return;
-    // The layered deal that ends every load arrives with the shuffle; until then the loader's deal stands.
-    UpdateUseableStatus(false);
+    // The layered deal replaces the loader's random one: nothing moves, every tile stays on a point
+    // of the level file, and the pre-simulation repairs the layers that would jam.
+    Shuffle(true);
     _dataLoadDone = true;
 }
 
@@ -209,6 +211,24 @@ void CardManager::PrepairColorList_StepOne(std::vector<int>& randomResult) {
 }
 
 void CardManager::UnLoadAllCards() {
+    // Flights, return flights, shakes and the gang hold records that are about to go: they stop
+    // first, and a gang stopped half-way gives the input back.
+    StopBoardMotion();
+    if (_gang.IsRunning()) {
+        _gang.Stop();
+        SetInputEnabled(true);
+    }
+    _movingQueueLeftNum = 0;
+    _canPlayBack = false;
+    _playBackedList.clear();
+    _comboLeftTime = -1;
+    DataModel::Instance().ComboLevel = 0;
+    _showHints = false;
+    if (Node* puff = _smog.Live()) {
+        puff->SetPosition(kHidden);
+        puff->SetActive(false);
+    }
+
     _rowPointsNum = 0;
     _colPointsNum = 0;
     for (Ref<Node>* marker : {&_hintsObj1, &_hintsObj2, &_checkedObj}) {

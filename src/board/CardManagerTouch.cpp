@@ -1,7 +1,9 @@
-// Finding the tapped tile: a ray from the main camera, and the hit object's name "{layer}_{index}".
+// Taps on the board: the tapped tile is found by a ray from the main camera and the hit object's
+// name "{layer}_{index}", then selected, paired with the selection or refused.
 #include <charconv>
 
 #include "board/CardManager.h"
+#include "data/DataModel.h"
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/Physics.h"
@@ -14,11 +16,13 @@ bool ParseInt(std::string_view text, int& out) {
 }
 }  // namespace
 
-BaseCard* CardManager::FindTouchedCard(Vector2 screenPoint) const {
+BaseCard* CardManager::FindTouchedCard(Vector2 screenPoint, bool* hitSomething) const {
+    if (hitSomething) *hitSomething = false;
     Camera* cam = Camera::Main();
     if (!cam) return nullptr;
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit) || !hit.node) return nullptr;
+    if (hitSomething) *hitSomething = true;
     const std::string& name = hit.node->Name();
     auto sep = name.find('_');
     int layer = 0, index = 0;
@@ -29,10 +33,32 @@ BaseCard* CardManager::FindTouchedCard(Vector2 screenPoint) const {
 }
 
 void CardManager::OnTouchCardsEnd(Vector2 screenPoint) {
+    // A touch that ends over a screen widget belongs to the screen.
     InputControlManager* input = InputControlManager::Existing();
     if (input && input->CurrentIsOnUI()) return;
-    BaseCard* tile = FindTouchedCard(screenPoint);
-    // Selecting and matching the tapped tile come with the board's play; for now a tap that finds
-    // no tile clears the selection, as it will then.
-    if (!tile) _lastTouchedCards = nullptr;
+    bool hitSomething = false;
+    BaseCard* tile = FindTouchedCard(screenPoint, &hitSomething);
+    if (!hitSomething) return;  // beside the board: the selection stays
+    if (!tile) {
+        Checked(false, 0, {});
+        _lastTouchedCards = nullptr;
+        return;
+    }
+    HideHintsEffect();
+    if (tile->Status == CardStatus::CanUse && tile != _lastTouchedCards) {
+        if (_lastTouchedCards) {
+            PickPair(*tile);
+        } else {
+            _lastTouchedCards = tile;
+            Node* obj = tile->cardObj.Get();
+            Checked(true, AssignSortingOrder(*tile), obj ? obj->Position() : Vector3{});
+        }
+        return;
+    }
+    // A blocked tile, or the selected one tapped again: the selection goes, and a blocked tile
+    // shakes its head.
+    PlaySound(DataModel::Sound::Sound_NOCHOOSE);
+    Checked(false, 0, {});
+    _lastTouchedCards = nullptr;
+    if (tile->Status != CardStatus::CanUse) EffectShakeCard(*tile);
 }

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Object.h"
 #include "framework/MonoForCorouting.h"
 #include "framework/SingletonMono.h"
+
+namespace ui {
+class Text;
+}
 
 namespace VantorFramework::VantorTool {
 
@@ -21,6 +26,12 @@ public:
     /// condition is asked once per frame. An empty condition is a programmer error (it throws
     /// std::invalid_argument).
     static void WaitUntilFunction(std::function<bool()> conditionFunc, std::function<void()> func);
+
+    /// Shows `contents` in `target` with a line of `style` over it as wide as the text: a copy of
+    /// the label hung below it holds `style` n + 1 times, n being the label's width over one
+    /// style's, rounded half to even. Nothing happens without a target. (LinkStyle.cpp)
+    static void CreateLinkStyle(ui::Text* target, const std::string& contents, const std::string& style = "_",
+                                bool alignByGeometry = false);
 
     /// The hidden host, created when missing: other modules run their routines on it too.
     static MonoForCorouting& Host();

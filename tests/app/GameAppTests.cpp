@@ -1,5 +1,5 @@
-// The command-line run: a headless run prepares the data folder and reports its frames; the
-// windowed and screenshot runs say what is missing.
+// The command-line run: a headless run prepares the data folder and reports its frames, and a
+// screenshot is the same picture for the same seed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@ protected:
         GameOptions o;
         o.dataDir = TempDir() + "/data/pagoda";
         o.assetsDir = PAGODA_SOURCE_DIR "/assets";
+        o.mediaDir = PAGODA_MEDIA_DIR;
         return o;
     }
     std::ostringstream out, err;
@@ -33,28 +34,36 @@ TEST_F(GameAppTest, HeadlessRunTicksForTheAskedTimeAndPreparesTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(o.dataDir + "/pagoda.log"));
     std::string summary = out.str();
     EXPECT_NE(summary.find("ran 50 frames"), std::string::npos) << summary;  // 0.5 s at the game's 100 fps
-    EXPECT_NE(summary.find("level 3"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("level 3 holds 12 tiles"), std::string::npos) << summary;
     EXPECT_NE(summary.find("seed 99"), std::string::npos) << summary;
     EXPECT_EQ(summary.find('\n'), summary.size() - 1);  // one line
     EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(GameAppTest, WithoutHeadlessItSaysThereIsNoWindowAndRunsTwoSeconds) {
-    GameOptions o = Options();
-    o.after = 0.1;  // ignored: the fallback run has its own length
-    EXPECT_EQ(GameApp(o).Run(out, err), 0);
-    EXPECT_NE(err.str().find("windowed backend is not built yet"), std::string::npos) << err.str();
-    EXPECT_NE(out.str().find("ran 200 frames"), std::string::npos) << out.str();
+TEST_F(GameAppTest, AScreenshotIsTheSamePictureForTheSameSeed) {
+    auto shoot = [&](const std::string& file) {
+        GameOptions o = Options();
+        o.screenshot = TempDir() + "/" + file;
+        o.after = 1.0;
+        o.level = 2;
+        o.seed = 5;
+        std::ostringstream sink;
+        EXPECT_EQ(GameApp(o).Run(sink, err), 0) << err.str();
+        std::ifstream in(*o.screenshot, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string first = shoot("a.png"), second = shoot("b.png");
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_EQ(first.substr(1, 3), "PNG");
+    EXPECT_EQ(first, second);
 }
 
-TEST_F(GameAppTest, ScreenshotNeedsTheSdlBackend) {
+TEST_F(GameAppTest, AScreenshotThatCannotBeWrittenIsReported) {
     GameOptions o = Options();
-    o.headless = true;
-    o.screenshot = TempDir() + "/shot.png";
-    EXPECT_EQ(GameApp(o).Run(out, err), GameApp::kExitNoScreenshot);
-    EXPECT_NE(err.str().find("SDL backend"), std::string::npos) << err.str();
-    EXPECT_FALSE(std::filesystem::exists(*o.screenshot));
-    EXPECT_FALSE(std::filesystem::exists(o.dataDir));  // nothing was prepared
+    o.screenshot = TempDir() + "/missing/folder/shot.png";
+    o.after = 0.1;
+    EXPECT_EQ(GameApp(o).Run(out, err), 1);
+    EXPECT_NE(err.str().find("shot.png"), std::string::npos) << err.str();
 }
 
 TEST_F(GameAppTest, AnUncreatableDataFolderIsReported) {

@@ -71,8 +71,14 @@ TEST_F(BoardLoad, TheLevelIsLaidOutAsItsFileSays) {
     ASSERT_TRUE(Load(12));
     DataModel::Instance().DelStartGame.Unsubscribe(token);
     EXPECT_EQ(events, (std::vector<std::string>{"start"}));
-    EXPECT_EQ(Board().CurrentAllLevelsCards().At(0).Keys(), (std::vector<int>{9, 11, 13, 25, 27, 29}));
-    EXPECT_EQ(Board().CurrentAllLevelsCards().At(1).Keys(), (std::vector<int>{10, 12}));
+    // The loading shuffle deals the faces anew and may reorder a layer's map, never its points.
+    auto points = [&](int layer) {
+        auto keys = Board().CurrentAllLevelsCards().At(layer).Keys();
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    EXPECT_EQ(points(0), (std::vector<int>{9, 11, 13, 25, 27, 29}));
+    EXPECT_EQ(points(1), (std::vector<int>{10, 12}));
     EXPECT_EQ(Board().CardsRoot()->Position(), Vector3(-1.5f, 2.0f, 0));
     BaseCard* upper = Board().FindCard(1, 12);
     EXPECT_EQ(upper->cardObj->LocalPosition(), Vector3(0.57f * 4 - 0.16f, 0.28f - 0.76f * 1, -0.05f * 12 - 1));

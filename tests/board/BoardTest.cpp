@@ -3,15 +3,21 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "board/CardConfig.h"
 #include "camera/CameraController.h"
 #include "data/DataModel.h"
+#include "engine/AudioDevice.h"
 #include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "framework/AssetPathManager.h"
+#include "framework/AudioManager.h"
 #include "framework/InputControlManager.h"
 
 BoardTest::BoardTest() {
@@ -68,4 +74,78 @@ std::vector<int> BoardTest::FreeFaces() {
 Vector2 BoardTest::ScreenPointOf(const BaseCard& tile) {
     Vector3 p = Camera::Main()->WorldToScreenPoint(tile.cardObj->Position());
     return {p.x, p.y};
+}
+
+void BoardTest::Tap(const BaseCard& tile) { App().Click(ScreenPointOf(tile)); }
+
+void BoardTest::InstallAudio() {
+    AudioDevice::Reset();
+    AudioManager& audio = AudioManager::Instance();
+    audio.Install();
+    audio.LoadResourceFunc = [](const std::string& path) { return std::make_shared<const AudioClip>(AudioClip{path, ""}); };
+}
+
+std::vector<std::string> BoardTest::Sounds() const {
+    std::vector<std::string> played;
+    for (const AudioRequest& r : AudioDevice::Current().Requests())
+        if (r.kind == AudioRequest::Kind::Play) played.push_back(r.clip);
+    return played;
+}
+
+void BoardTest::ClearSounds() { AudioDevice::Current().ClearRequests(); }
+
+namespace {
+/// Stands for the application component's main update: the board's countdown once per frame.
+class MainUpdate : public Component {
+public:
+    void Update() override { CardManager::Instance().UpdateEngine(); }
+};
+}  // namespace
+
+void BoardTest::RunMainUpdate() {
+    Board().IsGameRunning = [] { return true; };
+    GetScene().CreateNode("MainUpdate")->AddComponent<MainUpdate>();
+}
+
+void BoardTest::SetUpPlay() {
+    PreferenceStore::CloseCurrent();  // no switch or volume left by another test
+    App().SetFrameStep(0.01f);
+    DataModel::Instance().SetUseZoom(false);
+    InstallAudio();
+    Board().ShowScreen = [this](const std::string& path) { screens.push_back(path); };
+}
+
+BaseCard* BoardTest::PlaceAt(int face, int row, int col, int layer) { return Place(face, layer, row * Board().ColNum() + col); }
+
+void BoardTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) App().Frame();
+}
+
+std::string BoardTest::BoardInconsistency() {
+    CardManager& board = Board();
+    const int points = board.RowNum() * board.ColNum();
+    std::set<const BaseCard*> seen;
+    SlotMap<int, std::map<int, int>> covered;  // layer → point → tiles covering it
+    for (auto& [layer, tiles] : board.CurrentAllLevelsCards())
+        for (auto& [index, tile] : tiles) {
+            std::string at = fmt::format("tile {}_{}", layer, index);
+            if (!seen.insert(tile).second) return at + " is on the board twice";
+            if (tile->Layer != layer || tile->Index != index) return fmt::format("{} says it is {}_{}", at, tile->Layer, tile->Index);
+            if (tile->RowIndex != index / board.ColNum() || tile->ColIndex != index % board.ColNum()) return at + " has stale bounds";
+            if (!tile->cardObj || tile->cardObj->Name() != fmt::format("{}_{}", layer, index)) return at + " has no display object of its name";
+            for (int point : CardManager::Footprint(*tile)) ++covered[layer][point];
+        }
+    for (auto& [layer, grid] : board.CurrentAllLayerDict())
+        for (auto& [point, count] : grid) {
+            const std::map<int, int>* tiles = covered.Find(layer);
+            int expected = 0;
+            if (tiles && tiles->count(point)) expected = tiles->at(point);
+            // A point outside the grid is made by the first tile that reaches it and counts only later ones.
+            bool inside = point >= 0 && point < points;
+            if (inside ? count != expected : count > expected)
+                return fmt::format("layer {} point {} counts {} but {} tiles cover it", layer, point, count, expected);
+        }
+    for (auto& [layer, tiles] : covered)
+        if (!board.CurrentAllLayerDict().Find(layer)) return fmt::format("layer {} holds tiles but has no grid", layer);
+    return "";
 }

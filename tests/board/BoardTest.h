@@ -28,4 +28,32 @@ protected:
     std::vector<int> FreeFaces();
     /// The screen point over a tile's centre, through the main camera.
     Vector2 ScreenPointOf(const BaseCard& tile);
+
+    // -- play through the real input and the shell's per-frame hooks
+    /// What play tests share: frames of 0.01 s as the game runs them, the zoom switch off so the
+    /// camera stays put between taps, sounds observable (InstallAudio), and every screen the
+    /// board asks for recorded in `screens`.
+    void SetUpPlay();
+    std::vector<std::string> screens;
+    /// A tile at a grid row and column (the grid set up before).
+    BaseCard* PlaceAt(int face, int row, int col, int layer = 0);
+    void Frames(int n);
+    /// Taps a tile the way a player does on the desktop: a mouse press and release at its screen
+    /// point, delivered through the touch-input manager (two frames).
+    void Tap(const BaseCard& tile);
+    /// Installs the audio manager with a clip made in code for every path and named by it, so each
+    /// sound the board asks for shows in the audio device's log.
+    void InstallAudio();
+    /// Paths of the clips the audio device was asked to play since the last ClearSounds, in order.
+    std::vector<std::string> Sounds() const;
+    void ClearSounds();
+    /// Runs the board's combo countdown every frame, as the shell's main update does, with the
+    /// level live.
+    void RunMainUpdate();
+
+    // -- board invariants
+    /// The first way the board's data disagree with each other, or "" when they agree: every tile
+    /// is in the tile map once, under its own layer and index, and named after them; every
+    /// occupancy count of the grid equals the number of the layer's tiles whose block covers it.
+    std::string BoardInconsistency();
 };

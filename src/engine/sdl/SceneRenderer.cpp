@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/sdl/UiRenderer.h"
 
 namespace {
 // The jade gradient, top to bottom, and the lattice laid over it.
@@ -70,7 +71,8 @@ struct SceneRenderer::Batch {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _atlas(renderer), _text(renderer), _batch(std::make_unique<Batch>()) {
+    : _renderer(renderer), _atlas(renderer), _text(renderer), _batch(std::make_unique<Batch>()),
+      _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -190,6 +192,7 @@ void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, 
         ++_stats.geometryCalls;
         _stats.vertices = static_cast<int>(batch.vertices.size());
     }
+    _ui->Draw(scene, width, height);
     if (_overlay) _overlay(_renderer, width, height);
     _text.Flush(height);
     ++_frames;

@@ -17,6 +17,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 class Camera;
 class Scene;
+class UiRenderer;
 
 class SceneRenderer {
 public:
@@ -33,6 +34,8 @@ public:
     TextRenderer& Text() { return _text; }
     SpriteAtlas& Atlas() { return _atlas; }
     const DrawList& LastDrawList() const { return _drawList; }
+    /// The widgets, drawn after the sprites and before the overlay.
+    UiRenderer& Ui() { return *_ui; }
     /// Drawn after the sprites and before the queued texts (the UI hooks in here).
     void SetOverlay(std::function<void(SDL_Renderer*, int width, int height)> overlay) { _overlay = std::move(overlay); }
     /// The lattice laid over the gradient; by default the "Background/Pattern" resource, looked
@@ -64,6 +67,7 @@ private:
     TextRenderer _text;
     DrawList _drawList;
     std::unique_ptr<Batch> _batch;
+    std::unique_ptr<UiRenderer> _ui;
     std::shared_ptr<const Sprite> _pattern;
     SDL_Texture* _background = nullptr;
     int _backgroundWidth = 0, _backgroundHeight = 0;

@@ -202,7 +202,7 @@ float TextRenderer::LineHeight(const std::string& font, int size) {
     return f->primary ? static_cast<float>(TTF_FontLineSkip(f->primary)) : 0;
 }
 
-void TextRenderer::Flush(int targetHeight) {
+void TextRenderer::Flush(int targetHeight, bool endOfFrame) {
     for (const Pending& p : _queue) {
         // Pivot and screen point are y-up; the target is y-down.
         float left = p.topLeft ? p.point.x : p.point.x - p.pivot.x * static_cast<float>(p.entry->width);
@@ -212,6 +212,7 @@ void TextRenderer::Flush(int targetHeight) {
         SDL_RenderCopyF(_renderer, p.entry->texture, nullptr, &to);
     }
     _queue.clear();
+    if (!endOfFrame) return;
     ++_frame;
     for (auto it = _cache.begin(); it != _cache.end();) {
         if (_frame - it->second.lastUsed > KEEP_FRAMES) {

@@ -42,8 +42,10 @@ public:
     /// Distance in pixels from one line's top to the next one's; 0 when no font opens.
     float LineHeight(const std::string& font, int size);
     /// Draws what was queued onto a target `targetHeight` pixels tall and empties the queue;
-    /// texts not used for a while are dropped from the cache.
-    void Flush(int targetHeight);
+    /// texts not used for a while are dropped from the cache. The UI flushes in the middle of a
+    /// frame (so widgets drawn later cover its texts) with endOfFrame false: that neither ages
+    /// the cache nor drops anything.
+    void Flush(int targetHeight, bool endOfFrame = true);
 
     /// The textures were lost with the renderer's device: texts are rendered again when drawn.
     void DeviceReset();

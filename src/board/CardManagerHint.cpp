@@ -1,0 +1,50 @@
+// Hints: two markers on the first two free tiles of a pairing group drawn at random among the
+// groups that can pair now. They stay until the next tap on a tile, a shuffle or an unload.
+#include "board/CardManager.h"
+#include "data/DataModel.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+
+namespace {
+const Vector3 kHidden{999, 999, 999};
+constexpr int kHiddenOrder = 20000;
+constexpr float kMarkerDepth = -0.1f;
+}  // namespace
+
+bool CardManager::ShowHintsEffect() {
+    PlaySound(DataModel::Sound::Sound_HINT);
+    Checked(false, 0, {});  // the marker goes, the selection stays
+
+    // Free tiles by pairing key, in the order of the last status update.
+    SlotMap<int, std::vector<BaseCard*>> groups;
+    for (auto& [layer, indices] : _curCanUseCardIndex)
+        for (int index : indices)
+            if (BaseCard* tile = FindCard(layer, index)) groups[PairingKey(tile->ID)].push_back(tile);
+    std::vector<const std::vector<BaseCard*>*> pairable;
+    for (auto& [key, tiles] : groups)
+        if (tiles.size() >= 2) pairable.push_back(&tiles);
+    if (pairable.empty()) return false;
+
+    const std::vector<BaseCard*>& chosen = *pairable[Random::Range(0, static_cast<int>(pairable.size()))];
+    Ref<Node>* markers[2] = {&_hintsObj1, &_hintsObj2};
+    for (int k = 0; k < 2; ++k) {
+        Node* marker = markers[k]->Live();
+        Node* obj = chosen[k]->cardObj.Get();
+        if (!marker || !obj) continue;
+        marker->SetPosition(obj->Position() + Vector3{0, 0, kMarkerDepth});
+        if (auto* sr = marker->GetComponent<SpriteRenderer>()) sr->SetSortingOrder(AssignSortingOrder(*chosen[k]));
+    }
+    _showHints = true;
+    return true;
+}
+
+void CardManager::HideHintsEffect() {
+    if (!_showHints) return;
+    for (Ref<Node>* ref : {&_hintsObj1, &_hintsObj2})
+        if (Node* marker = ref->Live()) {
+            marker->SetPosition(kHidden);
+            if (auto* sr = marker->GetComponent<SpriteRenderer>()) sr->SetSortingOrder(kHiddenOrder);
+        }
+    _showHints = false;
+}

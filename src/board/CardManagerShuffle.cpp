@@ -1,0 +1,288 @@
+// The shuffle: deals the faces of the tiles on the board anew. At the end of every load it replaces
+// the loader's random deal (nothing moves and every tile keeps a point of the level file); when the
+// player asks for it the tiles fly to their new places. The deal goes layer by layer from the top
+// in pairs of one pairing key; a layer with an odd number of tiles sends the partner of its odd tile
+// to the next layer down, under that tile or apart from it. The pre-simulation then repairs the
+// layers that would jam (CardManagerPreSimulation.cpp).
+//
+// [SECTION] Shuffle
+// [SECTION] Tower flattening
+// [SECTION] The layered deal
+#include <algorithm>
+#include <map>
+
+#include "board/CardConfig.h"
+#include "board/CardManager.h"
+#include "data/ChapterDataModel.h"
+#include "data/DataModel.h"
+#include "engine/Random.h"
+
+namespace {
+constexpr float kFlightSeconds = 1;
+
+bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+bool SamePoints(std::vector<int> a, std::vector<int> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+template <class Keep>
+std::vector<int> Filter(const std::vector<int>& list, Keep keep) {
+    std::vector<int> kept;
+    for (int i : list)
+        if (keep(i)) kept.push_back(i);
+    return kept;
+}
+}  // namespace
+
+// [SECTION] Shuffle
+
+void CardManager::Shuffle(bool isAuto) {
+    // The selection stays: the next tap on another free tile is still tested against it.
+    Checked(false, 0, Vector3{});
+    HideHintsEffect();
+    PlaySound(DataModel::Sound::Sound_SHUFFLE);
+
+    _curCanUseCardIndex.Clear();
+    _shuffuleAllCards.clear();
+    _shuffleAllLayer.clear();
+    _shuffleAllIndex.clear();
+    for (auto& [layer, tiles] : _currentAllLevelsCards)
+        for (auto& [index, tile] : tiles) {
+            if (CenterIndexCanUse(index, tile->Layer)) {
+                tile->Status = CardStatus::CanUse;
+                _curCanUseCardIndex[tile->Layer].push_back(index);
+            } else {
+                tile->Status = CardStatus::Fixed;
+            }
+            EffectUpdateCardsStatus(*tile, false);
+            _shuffuleAllCards.push_back(tile);
+            _shuffleAllLayer.push_back(tile->Layer);
+            _shuffleAllIndex.push_back(index);
+        }
+
+    CheckSinglePerLayer(isAuto);
+
+    // Out of the tile maps while they are dealt; their footprints stay in the occupancy grids until
+    // each tile is placed.
+    for (BaseCard* tile : _shuffuleAllCards) RemoveFromDict(tile->Layer, *tile, false);
+
+    std::size_t freeTiles = 0;
+    for (auto& [layer, indices] : _curCanUseCardIndex) freeTiles += indices.size();
+    if (freeTiles > 1) {
+        ShuffleStrategy_2(isAuto);
+    } else {
+        // A board with at most one free tile cannot be dealt into a playable one in place: it is
+        // laid out in two columns on the bottom layer, where every tile is free.
+        const int column = (_colPointsNum - 1) / 2;
+        for (std::size_t k = 0; k < _shuffuleAllCards.size(); ++k) {
+            BaseCard& tile = *_shuffuleAllCards[k];
+            const int row = 2 * static_cast<int>(k / 2) + 1;
+            const int col = column + (k % 2 == 0 ? 0 : 2);
+            MoveCardsLogicalTo(tile, row * _colPointsNum + col, 0, false, true);
+            EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+        }
+    }
+
+    _shuffuleAllCards.clear();
+    _shuffleAllLayer.clear();
+    _shuffleAllIndex.clear();
+    EndCombo();
+}
+
+// [SECTION] Tower flattening
+
+void CardManager::CheckSinglePerLayer(bool isAuto) {
+    // The loading shuffle keeps the level's layout exactly.
+    if (isAuto) return;
+
+    std::map<int, std::vector<BaseCard*>> byLayer;
+    for (BaseCard* tile : _shuffuleAllCards) byLayer[tile->Layer].push_back(tile);
+
+    // A run of single-tile layers, one right under the other, at the top of the stack. A single
+    // tile standing alone between wide layers does not make a tower.
+    std::vector<int> run;
+    int remembered = -1;  // none
+    for (auto it = byLayer.rbegin(); it != byLayer.rend(); ++it) {
+        const int layer = it->first;
+        if (it->second.size() == 1) {
+            if (run.empty() || (remembered >= 0 && remembered == layer + 1)) {
+                run.push_back(layer);
+                remembered = layer;
+            }
+            continue;
+        }
+        if (run.size() >= 2 || (run.empty() && remembered < 0)) break;
+        run.clear();
+        remembered = -1;
+    }
+    if (run.empty()) return;
+
+    const int bottom = run.back();
+    if (run.size() >= 2) {
+        for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+            BaseCard& tile = *byLayer.at(run[k]).front();
+            // A free interior point of the run's lowest layer, chosen after the tile before was placed.
+            std::vector<int> points;
+            if (const OccupancyGrid* grid = _currentAllLayerDict.Find(bottom))
+                for (auto& [index, count] : *grid) {
+                    if (count != 0 || index < 0 || index >= _rowPointsNum * _colPointsNum) continue;
+                    const int row = index / _colPointsNum, col = index % _colPointsNum;
+                    if (row >= 1 && row <= _rowPointsNum - 2 && col >= 1 && col <= _colPointsNum - 2) points.push_back(index);
+                }
+            // A grid too small to hold another tile on that layer leaves the tile where it stands.
+            if (points.empty()) continue;
+            const int point = points[Random::Range(0, static_cast<int>(points.size()))];
+            MoveCardsLogicalTo(tile, point, bottom, true, true);
+            EffectMoveTo(tile, kFlightSeconds, true, true);
+        }
+    }
+    UpdateUseableStatus(true);
+}
+
+// [SECTION] The layered deal
+
+BaseCard* CardManager::GetCardFromTotalCardsGroup(int lastSingleCardID, CardGroups& totalCardsGroup) {
+    std::vector<BaseCard*>* group = totalCardsGroup.Find(lastSingleCardID);
+    if (!group || group->empty()) return nullptr;
+    BaseCard* tile = group->front();
+    group->erase(group->begin());
+    if (group->empty()) totalCardsGroup.Remove(lastSingleCardID);
+    return tile;
+}
+
+void CardManager::ShuffleStrategy_2(bool isAuto) {
+    // Face groups: ordinary faces in order of first occurrence, then the seasons, then the flowers.
+    CardGroups groups;
+    std::vector<BaseCard*> seasons, flowers;
+    for (BaseCard* tile : _shuffuleAllCards) {
+        const int key = PairingKey(tile->ID);
+        if (key == -1) seasons.push_back(tile);
+        else if (key == -2) flowers.push_back(tile);
+        else groups[key].push_back(tile);
+    }
+    if (!seasons.empty()) groups.Add(-1, std::move(seasons));
+    if (!flowers.empty()) groups.Add(-2, std::move(flowers));
+
+    // Where the collected tiles stand now, per layer.
+    SlotMap<int, std::vector<int>> recorded;
+    for (BaseCard* tile : _shuffuleAllCards) {
+        recorded[tile->Layer].push_back(tile->Index);
+        tile->singleFlag = false;
+    }
+    // The level's layers; a layer the loaded level lacks still gets its tiles dealt back.
+    std::vector<int> layers = _currentAllCardsConfig.Keys();
+    for (auto& [layer, indices] : recorded)
+        if (!Contains(layers, layer)) layers.push_back(layer);
+    std::sort(layers.begin(), layers.end(), std::greater<>());
+
+    const float chance = ChapterDataModel::Instance().NeedPrologue() ? 0.0f
+                         : isAuto                                    ? Config().cardProbability
+                                                                     : Config().cardProbability2;
+
+    BaseCard* odd = nullptr;  // the tile the layer above left without a partner
+    int oddKey = 0;
+    for (int layer : layers) {
+        const std::vector<int>* here = recorded.Find(layer);
+        if (!here) continue;
+        // The loading deal takes the layer's points in the level file's order. They are the points
+        // the tiles stand on, unless the board is not the file's: then the tiles keep their own.
+        std::vector<int> remaining = *here;
+        const auto& fileLayers = _levelData.IndexListPerLayerList;
+        if (isAuto && layer < static_cast<int>(fileLayers.size()) && SamePoints(fileLayers[layer].LayerIndexList, *here))
+            remaining = fileLayers[layer].LayerIndexList;
+        int n = static_cast<int>(remaining.size());
+
+        const std::vector<int>* freeHere = _curCanUseCardIndex.Find(layer);
+        auto isRemaining = [&](int i) { return Contains(remaining, i); };
+        auto place = [&](BaseCard& tile, const std::vector<int>& candidates) {
+            const int position = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
+            MoveCardsLogicalTo(tile, position, layer, false, true);
+            EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+            remaining.erase(std::find(remaining.begin(), remaining.end(), position));
+        };
+
+        // The partner of the odd tile above, under it or apart from it.
+        if (odd) {
+            if (BaseCard* partner = GetCardFromTotalCardsGroup(oddKey, groups)) {
+                const float r = Random::Value();
+                const std::array<int, 9> block = Footprint(*odd);
+                auto inBlock = [&](int i) { return std::find(block.begin(), block.end(), i) != block.end(); };
+                std::vector<int> candidates;
+                if (chance > r) {
+                    candidates = Filter(remaining, inBlock);
+                    if (candidates.empty()) {
+                        if (freeHere) candidates = Filter(*freeHere, isRemaining);
+                        else candidates = Filter(remaining, [&](int i) { return CenterIndexCanUsePerLayer(i, layer); });
+                    }
+                } else {
+                    if (freeHere) {
+                        candidates = Filter(*freeHere, [&](int i) { return !inBlock(i) && isRemaining(i); });
+                    } else {
+                        // The points that would have an open side if every position of the layer held a tile.
+                        OccupancyGrid counts;
+                        for (int position : remaining) {
+                            BaseCard probe(-1, layer, position);
+                            probe.UpdateBounds(_colPointsNum, _rowPointsNum);
+                            for (int point : Footprint(probe))
+                                if (int* count = counts.Find(point)) ++*count;
+                                else counts.Add(point, 1);
+                        }
+                        candidates = Filter(remaining, [&](int i) { return !inBlock(i) && CenterIndexCanUsePerLayer(i, layer, &counts); });
+                    }
+                    // Kept apart from its partner where the layer allows it.
+                    if (candidates.empty()) candidates = Filter(remaining, [&](int i) { return !inBlock(i); });
+                    partner->singleFlag = true;
+                }
+                if (candidates.empty()) candidates = remaining;
+                place(*partner, candidates);
+                --n;
+            }
+            odd = nullptr;
+        }
+
+        // This layer's own odd tile.
+        if (n % 2 == 1 && !groups.Empty()) {
+            std::vector<int> candidates;
+            if (freeHere) candidates = Filter(*freeHere, isRemaining);
+            else candidates = Filter(remaining, [&](int i) { return CenterIndexCanUsePerLayer(i, layer); });
+            if (candidates.empty()) candidates = remaining;
+            int key = groups.begin()->first;
+            for (auto& [k, tiles] : groups)
+                if (tiles.size() % 2 == 1) {
+                    key = k;
+                    break;
+                }
+            BaseCard* tile = GetCardFromTotalCardsGroup(key, groups);
+            place(*tile, candidates);
+            odd = tile;
+            oddKey = key;
+            --n;
+        }
+
+        // Pairs of one key on random remaining positions.
+        while (n > 0 && !groups.Empty()) {
+            bool pairLeft = false;
+            for (auto& [key, tiles] : groups) pairLeft = pairLeft || tiles.size() >= 2;
+            if (!pairLeft || n == 1) {
+                // Only on a board whose faces do not come in whole pairs: single tiles fill the layer.
+                place(*GetCardFromTotalCardsGroup(groups.begin()->first, groups), remaining);
+                --n;
+                continue;
+            }
+            const std::vector<int> keys = groups.Keys();
+            int key = keys[Random::Range(0, static_cast<int>(keys.size()))];
+            while (groups.At(key).size() < 2) key = keys[Random::Range(0, static_cast<int>(keys.size()))];
+            BaseCard* first = GetCardFromTotalCardsGroup(key, groups);
+            BaseCard* second = GetCardFromTotalCardsGroup(key, groups);
+            place(*first, remaining);
+            place(*second, remaining);
+            n -= 2;
+        }
+    }
+
+    PreSimulationAndFix(isAuto);
+    UpdateUseableStatus(true);
+}

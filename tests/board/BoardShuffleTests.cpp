@@ -1,0 +1,502 @@
+// The shuffle: the two-column layout of a board with at most one free tile, tower flattening, where
+// the partner of an odd tile goes, the odd tile of a layer, the motion with and without `auto`,
+// and, over the shipped levels, that every shuffle keeps the layout, the faces and the records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "BoardTest.h"
+#include "board/CardConfig.h"
+#include "data/ChapterDataModel.h"
+#include "data/DataModel.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+
+namespace {
+using Layout = std::map<int, std::set<int>>;  // layer → occupied centres (layers holding tiles)
+
+struct At {
+    int face, layer, row, col;
+};
+
+Layout LayoutOf(const CardManager& board) {
+    Layout layout;
+    for (auto& [layer, tiles] : board.CurrentAllLevelsCards())
+        for (auto& [index, tile] : tiles) layout[layer].insert(index);
+    return layout;
+}
+
+Layout LayoutOf(const LevelData& level) {
+    Layout layout;
+    for (const LayerData& layer : level.IndexListPerLayerList)
+        for (int index : layer.LayerIndexList) layout[layer.LayerID].insert(index);
+    return layout;
+}
+
+std::map<int, int> FaceCounts(const CardManager& board) {
+    std::map<int, int> faces;
+    for (auto& [layer, tiles] : board.CurrentAllLevelsCards())
+        for (auto& [index, tile] : tiles) ++faces[tile->ID];
+    return faces;
+}
+
+std::set<const BaseCard*> Records(const CardManager& board) {
+    std::set<const BaseCard*> records;
+    for (auto& [layer, tiles] : board.CurrentAllLevelsCards())
+        for (auto& [index, tile] : tiles) records.insert(tile);
+    return records;
+}
+
+std::vector<BaseCard*> TilesInMapOrder(const CardManager& board, int layer = -1) {
+    std::vector<BaseCard*> all;
+    for (auto& [l, tiles] : board.CurrentAllLevelsCards())
+        if (layer < 0 || l == layer)
+            for (auto& [index, tile] : tiles) all.push_back(tile);
+    return all;
+}
+
+/// Pairing keys in the order of their first occurrence on the board.
+std::vector<int> KeysInFirstOccurrence(const CardManager& board) {
+    std::vector<int> keys;
+    for (BaseCard* tile : TilesInMapOrder(board))
+        if (std::find(keys.begin(), keys.end(), CardManager::PairingKey(tile->ID)) == keys.end())
+            keys.push_back(CardManager::PairingKey(tile->ID));
+    return keys;
+}
+
+bool InBlockOf(const BaseCard& tile, int index) {
+    auto block = CardManager::Footprint(tile);
+    return std::find(block.begin(), block.end(), index) != block.end();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ShippedLevel(int level) {
+    return ReadFile(std::string(PAGODA_SOURCE_DIR) + "/assets/StreamingAssets/level_" + std::to_string(level) + ".dat");
+}
+
+int ShippedLevelCount() {
+    int n = 0;
+    while (std::filesystem::exists(std::string(PAGODA_SOURCE_DIR) + "/assets/StreamingAssets/level_" + std::to_string(n + 1) + ".dat")) ++n;
+    return n;
+}
+
+/// The layout a shuffle may leave besides the one it found: a tower of single tiles flattened onto
+/// the lowest layer of the tower, or the two-column layout. Returns what is wrong, or "".
+std::string LayoutChange(const Layout& before, const Layout& after, int cols) {
+    if (before == after) return "";
+    std::size_t tiles = 0;
+    for (auto& [layer, points] : before) tiles += points.size();
+    Layout columns;
+    for (std::size_t k = 0; k < tiles; ++k)
+        columns[0].insert(static_cast<int>(2 * (k / 2) + 1) * cols + (cols - 1) / 2 + (k % 2 == 0 ? 0 : 2));
+    if (after == columns) return "";
+
+    std::vector<int> changed;
+    std::set<int> layers;
+    for (auto& [layer, points] : before) layers.insert(layer);
+    for (auto& [layer, points] : after) layers.insert(layer);
+    for (int layer : layers) {
+        auto b = before.find(layer), a = after.find(layer);
+        if ((b == before.end()) != (a == after.end()) || (b != before.end() && b->second != a->second)) changed.push_back(layer);
+    }
+    // From the top: single-tile layers emptied, one right under the other, down to the tower's lowest.
+    std::sort(changed.rbegin(), changed.rend());
+    const int bottom = changed.back();
+    for (std::size_t k = 0; k + 1 < changed.size(); ++k) {
+        if (changed[k] != changed[k + 1] + 1) return "the changed layers do not stand one on the other";
+        if (before.at(changed[k]).size() != 1 || after.count(changed[k])) return "a layer of the tower did not go down whole";
+    }
+    if (before.at(bottom).size() != 1 || after.at(bottom).size() != changed.size() || !after.at(bottom).count(*before.at(bottom).begin()))
+        return "the tower did not land on its lowest layer";
+    return "";
+}
+
+class BoardShuffle : public BoardTest {
+protected:
+    BoardShuffle() { SetUpPlay(); }
+
+    void Build(int rows, int cols, int layers, const std::vector<At>& tiles) {
+        SetUpGrid(rows, cols, layers);
+        for (const At& t : tiles) PlaceAt(t.face, t.row, t.col, t.layer);
+    }
+    void SetPrologueDue(bool due) {
+        DataModel::Instance().SetLevelTime(ChapterDataModel::Instance().PrologueLevelNum, due ? -1 : 30, true);
+        ASSERT_EQ(ChapterDataModel::Instance().NeedPrologue(), due);
+    }
+    /// A shipped level laid out and dealt by the loader's set-up alone, before its shuffle.
+    void SetUpShipped(int level, const std::string& text) {
+        // The loader empties the occupancy grids before it reads a file; an empty grid stands in.
+        Board().PrepareGrid(2, 2, 0);
+        Board().SetUpLevel(text, "level_" + std::to_string(level) + ".dat");
+    }
+    /// Takes up to `pairs` free pairs off the board as matches do, one after the other.
+    void MatchFreePairs(int pairs) {
+        for (int p = 0; p < pairs; ++p) {
+            Board().UpdateUseableStatus(false);
+            std::map<int, BaseCard*> firstOfKey;
+            BaseCard* a = nullptr;
+            BaseCard* b = nullptr;
+            for (auto& [layer, indices] : Board().CurCanUseCardIndex()) {
+                for (int index : indices) {
+                    BaseCard* tile = Board().FindCard(layer, index);
+                    auto [it, fresh] = firstOfKey.emplace(CardManager::PairingKey(tile->ID), tile);
+                    if (!fresh) {
+                        a = it->second;
+                        b = tile;
+                        break;
+                    }
+                }
+                if (a) break;
+            }
+            if (!a) return;
+            for (BaseCard* t : {a, b}) {
+                t->Status = CardStatus::Used;
+                Board().MoveCardsLogicalTo(*t, -1, -1, true, true);
+            }
+        }
+    }
+    /// Lets the flights and tints end, in few long frames.
+    void Settle() {
+        App().SetFrameStep(0.5f);
+        App().Step(1.1);
+        App().SetFrameStep(0.01f);
+    }
+};
+}  // namespace
+
+TEST_F(BoardShuffle, ABoardWithAtMostOneFreeTileIsLaidOutInTwoColumns) {
+    for (bool isAuto : {true, false}) {
+        SCOPED_TRACE(isAuto ? "auto" : "asked for");
+        // A pyramid of six: only its top is free.
+        Build(15, 11, 3, {{1, 0, 3, 3}, {2, 0, 3, 5}, {3, 0, 3, 7}, {1, 1, 3, 4}, {2, 1, 3, 6}, {3, 2, 3, 5}});
+        ASSERT_EQ(FreeFaces().size(), 1u);
+        std::vector<BaseCard*> tiles = TilesInMapOrder(Board());
+        std::vector<int> faces;
+        for (BaseCard* t : tiles) faces.push_back(t->ID);
+
+        Board().Shuffle(isAuto);
+        for (std::size_t k = 0; k < tiles.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(tiles[k]->Layer, 0);
+            EXPECT_EQ(tiles[k]->RowIndex, static_cast<int>(2 * (k / 2) + 1));
+            EXPECT_EQ(tiles[k]->ColIndex, k % 2 == 0 ? 5 : 7);
+            EXPECT_EQ(tiles[k]->ID, faces[k]) << "the tiles are laid out, not dealt anew";
+            EXPECT_EQ(tiles[k]->Status, CardStatus::CanUse);
+        }
+        EXPECT_EQ(Board().CardsOnBoard(), 6);
+        EXPECT_EQ(BoardInconsistency(), "");
+        Frames(1);
+        for (BaseCard* t : tiles) EXPECT_EQ(t->sprite->SortingOrder(), isAuto ? Board().AssignSortingOrder(*t) : 10000);
+        Settle();
+        for (BaseCard* t : tiles) EXPECT_EQ(t->cardObj->LocalPosition(), CardManager::HomePosition(*t));
+    }
+}
+
+TEST_F(BoardShuffle, ATowerOfSingleTilesOnTopIsFlattenedOntoItsLowestLayer) {
+    struct Case {
+        const char* what;
+        std::vector<int> countsFromTop;
+        int into;   // the tower's lowest layer, which the tiles above it go down onto; -1: no tower
+        int tower;  // layers in the tower
+    };
+    const std::vector<Case> cases = {
+        {"three single layers over a wide one: the upper two go onto the lowest", {1, 1, 1, 5, 4, 4}, 3, 3},
+        {"one single layer over a wide one: nothing", {1, 5, 4, 4, 4, 4}, -1, 0},
+        {"1, 3, 1, 1, 8: the lone top tile is passed over, layer 2 goes onto layer 1", {1, 3, 1, 1, 8}, 1, 2},
+        {"a wide top layer: nothing, whatever stands below it", {3, 1, 1, 5}, -1, 0},
+        {"a board of two single layers: the upper goes onto the lower", {1, 1}, 0, 2},
+    };
+    for (const Case& c : cases)
+        for (bool isAuto : {false, true})
+            for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+                SCOPED_TRACE(testing::Message() << c.what << (isAuto ? ", auto" : "") << ", seed " << seed);
+                Random::InitState(seed);
+                const int layers = static_cast<int>(c.countsFromTop.size());
+                // Each layer on a row of its own, its tiles four columns apart: every tile is free.
+                std::vector<At> tiles;
+                for (int layer = 0; layer < layers; ++layer)
+                    for (int k = 0; k < c.countsFromTop[layers - 1 - layer]; ++k)
+                        tiles.push_back({static_cast<int>(tiles.size()) / 2, layer, 2 + 3 * layer, 1 + 4 * k});
+                const int rows = 3 * layers + 2, cols = 31;
+                Build(rows, cols, layers, tiles);
+                Layout before = LayoutOf(Board());
+                auto faces = FaceCounts(Board());
+
+                Board().Shuffle(isAuto);
+                Layout after = LayoutOf(Board());
+                EXPECT_EQ(FaceCounts(Board()), faces);
+                EXPECT_EQ(BoardInconsistency(), "");
+                if (c.into < 0 || isAuto) {
+                    EXPECT_EQ(after, before) << "the loading shuffle never flattens";
+                    continue;
+                }
+                for (int layer = 0; layer < layers; ++layer) {
+                    if (layer == c.into) continue;
+                    if (layer > c.into && layer < c.into + c.tower) {
+                        EXPECT_EQ(after.count(layer), 0u) << "layer " << layer << " went down";
+                    } else {
+                        EXPECT_EQ(after[layer], before[layer]) << "layer " << layer << " keeps its tiles";
+                    }
+                }
+                const std::set<int>& landed = after[c.into];
+                ASSERT_EQ(landed.size(), static_cast<std::size_t>(c.tower));
+                EXPECT_TRUE(landed.count(*before[c.into].begin())) << "the tower's lowest tile stays";
+                // Each tile landed on an interior point that no tile of the layer covered yet.
+                for (int p : landed) {
+                    EXPECT_GE(p / cols, 1);
+                    EXPECT_LE(p / cols, rows - 2);
+                    EXPECT_GE(p % cols, 1);
+                    EXPECT_LE(p % cols, cols - 2);
+                    for (int q : landed) {
+                        if (p < q) {
+                            EXPECT_TRUE(std::abs(p / cols - q / cols) >= 2 || std::abs(p % cols - q % cols) >= 2) << p << " and " << q;
+                        }
+                    }
+                }
+                EXPECT_EQ(LayoutChange(before, after, cols), "");
+            }
+}
+
+TEST_F(BoardShuffle, ThePartnerOfAnOddTileGoesUnderItOrApartWithSingleFlag) {
+    // Three tiles on layer 1 leave an odd one whose partner goes onto layer 0. Layout A: two tiles
+    // of layer 0 are free, the three under layer 1 are not. Layout B: layer 0 is a row of five, all
+    // covered, so the partner apart goes where a side would be open with the whole row laid: an end.
+    struct Layouts {
+        std::vector<int> lower, upper;
+        std::vector<int> apart;  // where a partner apart may go, before taking out the odd tile's block
+    };
+    const Layouts a{{41, 45, 49, 82, 86}, {41, 45, 49}, {82, 86}};
+    const Layouts b{{40, 42, 44, 46, 48}, {41, 45, 49}, {40, 48}};
+    struct Case {
+        const char* what;
+        const Layouts& layout;
+        bool isAuto, prologueDue;
+        float cardProbability, cardProbability2;
+        bool under;
+    };
+    const std::vector<Case> cases = {
+        {"prologue due, loading", a, true, true, 1, 1, false},
+        {"prologue due, asked for", a, false, true, 1, 1, false},
+        {"loading, always under", a, true, false, 1, 0, true},
+        {"asked for reads the second chance", a, false, false, 1, 0, false},
+        {"asked for, always under", a, false, false, 0, 1, true},
+        {"prologue due, no free tile below, loading", b, true, true, 1, 1, false},
+        {"never under, no free tile below, asked for", b, false, false, 0, 0, false},
+    };
+    for (const Case& c : cases)
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed);
+            WriteLevel(1, 9, 13, {c.layout.lower, c.layout.upper}, 4);
+            Random::SetFixedSeed(seed);
+            ASSERT_TRUE(Load(1));
+            SetPrologueDue(c.prologueDue);
+            CardConfig::Instance().cardProbability = c.cardProbability;
+            CardConfig::Instance().cardProbability2 = c.cardProbability2;
+
+            Board().Shuffle(c.isAuto);
+            std::map<int, std::vector<BaseCard*>> upperByKey;
+            for (BaseCard* t : TilesInMapOrder(Board(), 1)) upperByKey[CardManager::PairingKey(t->ID)].push_back(t);
+            BaseCard* odd = nullptr;
+            for (auto& [key, tiles] : upperByKey)
+                if (tiles.size() == 1) odd = tiles[0];
+            ASSERT_NE(odd, nullptr);
+            BaseCard* partner = nullptr;
+            for (BaseCard* t : TilesInMapOrder(Board(), 0)) {
+                if (CardManager::PairingKey(t->ID) == CardManager::PairingKey(odd->ID)) partner = t;
+                else EXPECT_FALSE(t->singleFlag) << "only the partner carries the flag";
+            }
+            ASSERT_NE(partner, nullptr);
+            EXPECT_FALSE(odd->singleFlag);
+            if (c.under) {
+                EXPECT_EQ(partner->Index, odd->Index);
+                EXPECT_FALSE(partner->singleFlag);
+            } else {
+                std::vector<int> allowed;
+                for (int i : c.layout.apart)
+                    if (!InBlockOf(*odd, i)) allowed.push_back(i);
+                EXPECT_NE(std::find(allowed.begin(), allowed.end(), partner->Index), allowed.end()) << partner->Index;
+                EXPECT_TRUE(partner->singleFlag);
+            }
+            EXPECT_EQ(BoardInconsistency(), "");
+            Board().UnLoadAllCards();
+        }
+    Random::SetFixedSeed(std::nullopt);
+}
+
+TEST_F(BoardShuffle, ALayerOfFiveWithoutAnOddTileFromAboveGetsOneOfTheFirstGroupOnAFreePointThenTwoPairs) {
+    // Layer 2 holds a pair over two tiles of layer 1; layer 1's five tiles stand apart, so three
+    // of them are free; layer 0 lies under layer 1.
+    const std::vector<int> five = {32, 36, 40, 94, 98};
+    const std::set<int> freeOnLayer1 = {36, 94, 98};
+    for (bool isAuto : {true, false})
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << (isAuto ? "auto" : "asked for") << ", seed " << seed);
+            WriteLevel(1, 11, 15, {five, five, {32, 40}}, 6);
+            Random::SetFixedSeed(seed);
+            ASSERT_TRUE(Load(1));
+            std::vector<int> keyOrder = KeysInFirstOccurrence(Board());
+
+            Board().Shuffle(isAuto);
+            std::vector<BaseCard*> top = TilesInMapOrder(Board(), 2);
+            ASSERT_EQ(top.size(), 2u);
+            const int topKey = CardManager::PairingKey(top[0]->ID);
+            EXPECT_EQ(CardManager::PairingKey(top[1]->ID), topKey) << "an even layer with nothing from above: pairs only";
+            // The odd tile comes from the first group still holding tiles.
+            const int firstKey = keyOrder[0] == topKey ? keyOrder[1] : keyOrder[0];
+            std::map<int, std::vector<BaseCard*>> byKey;
+            for (BaseCard* t : TilesInMapOrder(Board(), 1)) byKey[CardManager::PairingKey(t->ID)].push_back(t);
+            ASSERT_EQ(byKey.size(), 3u);
+            ASSERT_EQ(byKey[firstKey].size(), 1u);
+            for (auto& [key, tiles] : byKey) {
+                if (key != firstKey) {
+                    EXPECT_EQ(tiles.size(), 2u) << "then two pairs";
+                }
+            }
+            EXPECT_TRUE(freeOnLayer1.count(byKey[firstKey][0]->Index)) << byKey[firstKey][0]->Index;
+            EXPECT_EQ(BoardInconsistency(), "");
+            Board().UnLoadAllCards();
+        }
+    Random::SetFixedSeed(std::nullopt);
+}
+
+TEST_F(BoardShuffle, NothingMovesWithAutoAndEveryTileFliesForOneSecondWithoutIt) {
+    WriteLevel(1, 9, 13, {{14, 16, 18, 20, 22, 40, 42, 44, 46, 48}, {15, 17, 19, 21, 41, 43}}, 4);
+    ASSERT_TRUE(Load(1));
+    std::vector<BaseCard*> tiles = TilesInMapOrder(Board());
+    auto atRest = [&](BaseCard* t) {
+        return t->cardObj->LocalPosition() == CardManager::HomePosition(*t) && t->sprite->SortingOrder() == Board().AssignSortingOrder(*t);
+    };
+    for (BaseCard* t : tiles) EXPECT_TRUE(atRest(t)) << "after the loading shuffle " << t->Layer << "_" << t->Index;
+
+    Board().Shuffle(true);
+    for (BaseCard* t : tiles) EXPECT_TRUE(atRest(t)) << t->Layer << "_" << t->Index;
+    Frames(2);
+    for (BaseCard* t : tiles) EXPECT_TRUE(atRest(t)) << t->Layer << "_" << t->Index;
+
+    Board().Shuffle(false);
+    Frames(1);
+    for (BaseCard* t : tiles) EXPECT_EQ(t->sprite->SortingOrder(), 10000) << "flying, even on its own point: " << t->Layer << "_" << t->Index;
+    App().Step(0.9);
+    for (BaseCard* t : tiles) EXPECT_EQ(t->sprite->SortingOrder(), 10000) << t->Layer << "_" << t->Index;
+    App().Step(0.2);
+    for (BaseCard* t : tiles) EXPECT_TRUE(atRest(t)) << "home after a second: " << t->Layer << "_" << t->Index;
+}
+
+TEST_F(BoardShuffle, TheSelectionStaysWhileTheMarkersHideAndTheShuffleSounds) {
+    WriteLevel(1, 9, 13, {{14, 18, 22, 40, 44, 48}}, 3);
+    ASSERT_TRUE(Load(1));
+    App().Step(3.0);  // the camera settles on the board
+    BaseCard* tile = Board().FindCard(0, 14);
+    Tap(*tile);
+    ASSERT_EQ(Board().SelectedCard(), tile);
+    Board().ShowHintsEffect();
+    ClearSounds();
+    Board().Shuffle(false);
+    EXPECT_EQ(Board().SelectedCard(), tile);
+    EXPECT_FALSE(Board().HintsShown());
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{DataModel::Sound::Sound_SHUFFLE}));
+}
+
+TEST_F(BoardShuffle, TakingFromAFaceGroupTakesItsFirstTileAndDropsItWhenEmpty) {
+    BaseCard a(3, 0, 1), b(3, 0, 2), c(43, 0, 3);
+    CardManager::CardGroups groups;
+    groups.Add(3, {&a, &b});
+    groups.Add(-1, {&c});
+    EXPECT_EQ(Board().GetCardFromTotalCardsGroup(3, groups), &a);
+    EXPECT_EQ(groups.Keys(), (std::vector<int>{3, -1}));
+    EXPECT_EQ(Board().GetCardFromTotalCardsGroup(3, groups), &b);
+    EXPECT_EQ(groups.Keys(), (std::vector<int>{-1}));
+    EXPECT_EQ(Board().GetCardFromTotalCardsGroup(3, groups), nullptr) << "a group gone gives nothing";
+    EXPECT_EQ(Board().GetCardFromTotalCardsGroup(-1, groups), &c);
+    EXPECT_TRUE(groups.Empty());
+}
+
+TEST_F(BoardShuffle, EveryLoadEndsWithTheLoadingShuffle) {
+    // The same seed gives the same board through the loader as through the set-up and Shuffle(true).
+    const std::string text = ShippedLevel(40);
+    WriteLevelText(40, text);
+    auto board = [&] {
+        std::vector<std::pair<int, int>> spots;  // (layer × 1000 + index, face) in map order
+        for (BaseCard* t : TilesInMapOrder(Board())) spots.push_back({t->Layer * 1000 + t->Index, t->ID});
+        return spots;
+    };
+    Random::SetFixedSeed(4040);
+    ASSERT_TRUE(Load(40));
+    auto loaded = board();
+    SetUpShipped(40, text);
+    auto dealt = board();
+    Board().Shuffle(true);
+    EXPECT_EQ(board(), loaded);
+    EXPECT_NE(dealt, loaded) << "the loader's own deal is replaced";
+    Random::SetFixedSeed(std::nullopt);
+}
+
+TEST_F(BoardShuffle, EveryShippedLevelKeepsItsPointsFacesAndRecordsThroughTheLoadingShuffle) {
+    const int levels = ShippedLevelCount();
+    ASSERT_GE(levels, 1);
+    for (int level = 1; level <= levels; ++level) {
+        const std::string text = ShippedLevel(level);
+        // A seed of its own per level: many seeds over the whole set, and fast enough under the sanitizers.
+        for (std::uint32_t seed : {static_cast<std::uint32_t>(1000 + level)}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+            Random::SetFixedSeed(seed);
+            SetUpShipped(level, text);
+            auto faces = FaceCounts(Board());
+            auto records = Records(Board());
+            Board().Shuffle(true);
+            EXPECT_EQ(LayoutOf(Board()), LayoutOf(Board().GetCurrentLevelData()));
+            EXPECT_EQ(FaceCounts(Board()), faces);
+            EXPECT_EQ(Records(Board()), records);
+            EXPECT_EQ(BoardInconsistency(), "");
+            Settle();
+            Board().UnLoadAllCards();
+            if (HasFailure()) return;
+        }
+    }
+    Random::SetFixedSeed(std::nullopt);
+}
+
+TEST_F(BoardShuffle, ShuffleAfterShuffleThroughPlayKeepsFacesRecordsAndLayout) {
+    const int levels = ShippedLevelCount();
+    for (int level = 1; level <= levels; level += 20) {
+        const std::string text = ShippedLevel(level);
+        for (std::uint32_t seed : {static_cast<std::uint32_t>(2 * level), static_cast<std::uint32_t>(2 * level + 1)}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+            Random::SetFixedSeed(seed);
+            SetUpShipped(level, text);
+            Board().Shuffle(true);
+            for (int round = 0; round < 30 && Board().CardsOnBoard() > 0; ++round) {
+                MatchFreePairs(1 + round % 4);
+                auto faces = FaceCounts(Board());
+                auto records = Records(Board());
+                Layout before = LayoutOf(Board());
+                Board().Shuffle(round % 3 == 2);
+                EXPECT_EQ(FaceCounts(Board()), faces);
+                for (auto& [face, n] : FaceCounts(Board())) {
+                    int key = CardManager::PairingKey(face), sameKey = 0;
+                    for (auto& [f, m] : FaceCounts(Board()))
+                        if (CardManager::PairingKey(f) == key) sameKey += m;
+                    EXPECT_EQ(sameKey % 2, 0) << "key " << key;
+                }
+                EXPECT_EQ(Records(Board()), records);
+                EXPECT_EQ(LayoutChange(before, LayoutOf(Board()), Board().ColNum()), "");
+                EXPECT_EQ(BoardInconsistency(), "");
+                Settle();
+                if (HasFailure()) return;
+            }
+            Board().UnLoadAllCards();
+        }
+    }
+    Random::SetFixedSeed(std::nullopt);
+}

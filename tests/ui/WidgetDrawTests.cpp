@@ -1,0 +1,254 @@
+// What images and particles draw, the UI animation kinds, and the references a template lists.
+#include <gtest/gtest.h>
+
+#include "UiTest.h"
+#include "WidgetTest.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/TweenAnimation.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/AnimationManager.h"
+
+namespace {
+
+class ImageTest : public WidgetTest {
+protected:
+    ImageTest() { Canvas(); }
+    ui::Image& Make(const std::string& extra) {
+        Node* node = Build(R"({"name": "I", "components": [{"type": "RectTransform", "size": [400, 200]}, {"type": "Image")" + extra + "}]}");
+        return *node->GetComponent<ui::Image>();
+    }
+};
+
+// The image covers screen x 170 … 370 and target y 430 … 530.
+struct FillCase {
+    const char* values;
+    Rect bounds;  // of the drawn shape, give or take the half-pixel soft edge
+};
+
+class FillTest : public ImageTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, AFilledImageShowsThePartItsAmountSays) {
+    Make(GetParam().values);
+    auto painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 1u);
+    Rect b = RecordingPainter::Bounds(painter.shapes[0]);
+    Rect e = GetParam().bounds;
+    EXPECT_NEAR(b.x, e.x, 0.51f);
+    EXPECT_NEAR(b.y, e.y, 0.51f);
+    EXPECT_NEAR(b.width, e.width, 1.01f);
+    EXPECT_NEAR(b.height, e.height, 1.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Image, FillTest,
+                         ::testing::Values(FillCase{"", {170, 430, 200, 100}},
+                                           FillCase{R"(, "imageType": "Filled", "fillAmount": 0.5)", {170, 430, 100, 100}},
+                                           FillCase{R"(, "imageType": "Filled", "fillAmount": 0.25, "fillOrigin": 1)", {320, 430, 50, 100}},
+                                           FillCase{R"(, "imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.3)", {170, 500, 200, 30}},
+                                           FillCase{R"(, "imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.3, "fillOrigin": 1)",
+                                                    {170, 430, 200, 30}}));
+
+TEST_F(ImageTest, TheFillAmountIsClampedAndNothingIsDrawnWhenEmpty) {
+    ui::Image& image = Make(R"(, "imageType": "Filled")");
+    image.SetFillAmount(1.5f);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 1);
+    image.SetFillAmount(-1);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 0);
+    EXPECT_TRUE(Draw().shapes.empty());
+}
+
+TEST_F(ImageTest, ASpriteIsDrawnWholeAndNativeSizeTakesItsPixels) {
+    auto star = std::make_shared<Sprite>(Sprite{"Star", "", 64, 32, 100});
+    Resources::RegisterSprite("UI/Star", star);
+    ui::Image& image = Make(R"(, "sprite": "UI/Star", "imageType": "Filled", "fillAmount": 0.5)");
+    auto painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 1u);
+    EXPECT_EQ(painter.shapes[0].sprite, star.get());
+    float maxU = 0;
+    for (const auto& v : painter.shapes[0].vertices) maxU = std::max(maxU, v.uv.x);
+    EXPECT_FLOAT_EQ(maxU, 0.5f) << "half the picture for half the fill";
+    image.SetNativeSize();
+    EXPECT_EQ(image.GetRectTransform().SizeDelta(), (Vector2{64, 32}));
+}
+
+TEST_F(ImageTest, RoundedPanelsOutlinesAndShadowsAreShapesOfTheirOwn) {
+    Make(R"(, "cornerRadius": 36, "shadow": {"color": "#0000004D", "offset": [8, -12], "softness": 24})");
+    auto painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 2u) << "the shadow, then the panel";
+    Rect shadow = RecordingPainter::Bounds(painter.shapes[0]), panel = RecordingPainter::Bounds(painter.shapes[1]);
+    EXPECT_GT(shadow.width, panel.width);
+    EXPECT_GT(shadow.y + shadow.height, panel.y + panel.height) << "it falls below the panel";
+    EXPECT_FLOAT_EQ(painter.shapes[0].vertices.front().color.a, 0.3019608f);
+    // A rounded corner: no vertex of the panel at the rectangle's very corner.
+    for (const auto& v : painter.shapes[1].vertices) EXPECT_FALSE(v.position.x < 172 && v.position.y < 432);
+
+    GetScene().Destroy(GetScene().Find("I"));
+    App().Frame();
+    Make(R"(, "border": 10)");
+    painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 1u);
+    for (const auto& v : painter.shapes[0].vertices)
+        EXPECT_FALSE(std::fabs(v.position.x - 270) < 80 && std::fabs(v.position.y - 480) < 30) << "an outline leaves its middle empty";
+}
+
+TEST_F(ImageTest, TheDrawnAlphaIsColourTimesFadeTimesEveryGroupAbove) {
+    Node* outer = Build(R"({"name": "Outer", "components": [{"type": "RectTransform", "stretch": true}, {"type": "CanvasGroup", "alpha": 0.5}]})");
+    Build(R"({"name": "I", "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image", "alpha": 0.8},
+        {"type": "CanvasGroup", "alpha": 0.5}]})", outer);
+    auto& image = *GetScene().Find("I")->GetComponent<ui::Image>();
+    image.SetFadeAlpha(0.5f);
+    auto painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 1u);
+    EXPECT_FLOAT_EQ(painter.shapes[0].vertices.front().color.a, 0.1f);
+    image.CrossFadeAlpha(1, 0.5f);
+    App().Step(0.6);
+    EXPECT_FLOAT_EQ(image.FadeAlpha(), 1);
+}
+
+// [SECTION] Animation kinds
+
+TEST_F(ImageTest, TheUiAnimationKindsDriveAnchoredPositionGroupAlphaAndFill) {
+    Node* node = Build(R"({"name": "Banner", "components": [{"type": "RectTransform", "size": [100, 100]},
+        {"type": "Image", "imageType": "Filled"},
+        {"type": "TweenAnimation", "id": "1", "kind": "anchoredPosition", "from": [-1500, -517], "to": [0, -517], "duration": 0.5,
+         "ease": "OutBack"},
+        {"type": "TweenAnimation", "id": "1", "kind": "alpha", "from": 0, "to": 1, "duration": 0.25},
+        {"type": "TweenAnimation", "id": "3", "kind": "fill", "to": 0.25, "duration": 0.2}]})");
+    AnimArray all = AnimationManager::GetAllAnim(node);
+    auto& rect = *node->GetComponent<ui::RectTransform>();
+    EXPECT_EQ(rect.AnchoredPosition(), (Vector2{-1500, -517})) << "a from-value is applied when the animation is made";
+    AnimationManager::Restart(all, "1");
+    App().Step(0.6);
+    EXPECT_EQ(rect.AnchoredPosition(), (Vector2{0, -517}));
+    EXPECT_FLOAT_EQ(node->GetComponent<ui::CanvasGroup>()->Alpha(), 1);
+    EXPECT_FLOAT_EQ(node->GetComponent<ui::Image>()->FillAmount(), 1);
+    AnimationManager::Restart(all, "3");
+    App().Step(0.3);
+    EXPECT_FLOAT_EQ(node->GetComponent<ui::Image>()->FillAmount(), 0.25f);
+}
+
+TEST_F(ImageTest, AFillAnimationWithoutAnImageIsRefused) {
+    EXPECT_THROW(Build(R"({"name": "Bad", "components": [{"type": "RectTransform"},
+        {"type": "TweenAnimation", "kind": "fill", "to": 1}]})"), std::logic_error);
+    EXPECT_THROW(Build(R"({"name": "Bad2", "components": [{"type": "RectTransform"},
+        {"type": "TweenAnimation", "kind": "alpha", "to": [1, 2]}]})"), std::runtime_error);
+}
+
+// [SECTION] Particles
+
+TEST_F(ImageTest, ParticlesBurstFlyFadeAndNeverTouchTheGamesRandomStream) {
+    Random::InitState(42);
+    float expected = Random::Value();
+    Random::InitState(42);
+    Node* node = Build(R"({"name": "Puff", "components": [{"type": "RectTransform", "size": [10, 10]},
+        {"type": "ParticleEmitter", "loop": false, "rate": 0, "burst": 12, "lifetime": [0.5, 0.5], "speed": [100, 100],
+         "gravity": [0, -200], "startColor": "#F2C14E", "endColor": "#FFFFFF00"}]})");
+    auto& emitter = *node->GetComponent<ui::ParticleEmitter>();
+    EXPECT_EQ(emitter.Particles().size(), 12u);
+    App().Step(0.2);
+    for (const auto& p : emitter.Particles()) EXPECT_NEAR(p.velocity.Length(), 100, 60) << "gravity bends them";
+    auto painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 1u);
+    EXPECT_GT(painter.shapes[0].vertices.size(), 12u);
+    App().Step(0.4);
+    EXPECT_TRUE(emitter.Particles().empty());
+    EXPECT_FLOAT_EQ(Random::Value(), expected);
+}
+
+TEST_F(ImageTest, AnEmitterEmitsAtItsRateWhilePlayingAndStopsWhenAsked) {
+    Node* node = Build(R"({"name": "Motes", "components": [{"type": "RectTransform", "size": [1080, 1920]},
+        {"type": "ParticleEmitter", "rate": 100, "lifetime": [5, 5], "fromRect": true}]})");
+    auto& emitter = *node->GetComponent<ui::ParticleEmitter>();
+    App().Step(0.5);
+    EXPECT_NEAR(static_cast<int>(emitter.Particles().size()), 50, 2);
+    emitter.Stop();
+    App().Step(0.5);
+    EXPECT_NEAR(static_cast<int>(emitter.Particles().size()), 50, 2);
+    emitter.Stop(true);
+    EXPECT_TRUE(emitter.Particles().empty());
+    node->SetActive(false);
+    node->SetActive(true);
+    EXPECT_TRUE(emitter.IsPlaying()) << "shown again, it plays again";
+}
+
+// [SECTION] References
+
+class ReferencesTest : public UiTest {};
+
+TEST_F(ReferencesTest, AScreenFindsTheNodesSpritesAndTemplatesItsTemplateLists) {
+    Resources::RegisterSprite("UI/Star", std::make_shared<Sprite>(Sprite{"Star", "", 8, 8, 100}));
+    AddTemplate("Prefabs/UI/Refs", R"({"name": "Canvas_Refs", "components": [{"type": "Canvas"},
+        {"type": "TestScreen", "label": "R", "nodeType": 1,
+         "refs": {"content": {"node": "Container_Anim/Content"}, "stars": {"nodes": ["Stars/B", "Stars/A"]},
+                  "star": {"sprite": "UI/Star"}, "missing": {"sprite": "UI/Nope"}, "scene": {"template": "Scenes/UIRoot"}}}],
+      "children": [{"name": "Container_Anim", "children": [{"name": "Content"}]},
+                   {"name": "Stars", "children": [{"name": "A"}, {"name": "B"}]}]})");
+    Install();
+    auto* screen = dynamic_cast<BaseUI*>(Screens().Show("Prefabs/UI/Refs"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetRefNode("content")->Name(), "Content");
+    auto stars = screen->GetRefNodes("stars");
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_EQ(stars[0]->Name(), "B");
+    EXPECT_EQ(screen->GetRefSprite("star")->pixelWidth, 8);
+    EXPECT_EQ(screen->GetRefSprite("missing"), nullptr);
+    EXPECT_NE(screen->GetRefTemplate("scene"), nullptr);
+    EXPECT_THROW(screen->GetRefNode("star"), std::runtime_error) << "a sprite reference is no node";
+    EXPECT_THROW(screen->GetRefNode("nope"), std::runtime_error);
+}
+
+struct BadTemplateCase {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+class BadTemplateTest : public UiTest, public ::testing::WithParamInterface<BadTemplateCase> {};
+
+TEST_P(BadTemplateTest, FailsNamingTheTemplateAndTheNode) {
+    Install();
+    try {
+        AddTemplate("Prefabs/UI/Bad", GetParam().json);
+        Screens().Show("Prefabs/UI/Bad");
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(GetScene().Find("Canvas_Bad"), nullptr) << "nothing of it was built";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, BadTemplateTest,
+    ::testing::Values(
+        BadTemplateCase{"AMissingNode",
+                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen", "refs": {"content": {"node": "Container_Anim/Content"}}}],
+                            "children": [{"name": "Container_Anim"}]})",
+                        "Prefabs/UI/Bad.json: node Canvas_Bad: component TestScreen: reference 'content' names no node "
+                        "'Container_Anim/Content'"},
+        BadTemplateCase{"AMissingNodeDeeper",
+                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen"}],
+                            "children": [{"name": "Slider", "components": [{"type": "Slider", "refs": {"fill": {"node": "Fill"}}}]}]})",
+                        "Prefabs/UI/Bad.json: node Canvas_Bad/Slider: component Slider: reference 'fill' names no node 'Fill'"},
+        BadTemplateCase{"AMalformedReference",
+                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen", "refs": {"content": "Container_Anim"}}]})",
+                        "Prefabs/UI/Bad.json: node Canvas_Bad: component TestScreen: reference 'content'"},
+        BadTemplateCase{"AnUnknownWidgetValue",
+                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen"}],
+                            "children": [{"name": "Label", "components": [{"type": "Text", "fontsize": 4}]}]})",
+                        "Prefabs/UI/Bad.json: node Canvas_Bad/Label: component Text: unknown field 'fontsize'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadJsonTest, AMalformedTemplateNamesItsFileAndWhere) {
+    try {
+        Template::Parse(R"({"name": "Canvas_Bad", "children": [)", "Prefabs/UI/Bad.json");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Prefabs/UI/Bad.json: ", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
