@@ -65,7 +65,6 @@ struct BoardSolver::Model {
     int n = 0;
     std::vector<int> key;              // dense pairing key per tile
     std::vector<TileSet> keyTiles;     // per key
-    std::vector<std::vector<int>> holdsDirect;  // per tile: tiles it holds down by itself
     std::vector<TileSet> before;       // per tile: tiles that must be gone before it can be free (closed)
     std::vector<TileSet> holds;        // per tile: tiles that cannot be free while it remains (closed)
     std::vector<TileSet> incompatible; // per tile: tiles it can never be taken with, itself included
@@ -90,14 +89,10 @@ BoardSolver::BoardSolver(const BoardSnapshot& s) {
     for (auto& tiles : m->keyTiles) m->hopeless |= tiles.Count() % 2 != 0;
 
     m->before.assign(n, {});
-    m->holdsDirect.resize(n);
     for (int t = 0; t < n; ++t) m->hopeless |= !rule.IsFreeWith(t, -1);  // held by the board's counts alone
     for (int u = 0; u < n; ++u)
         for (int t : rule.Dependents(u))
-            if (!rule.IsFreeWith(t, u)) {
-                m->before[t].Set(u);
-                m->holdsDirect[u].push_back(t);
-            }
+            if (!rule.IsFreeWith(t, u)) m->before[t].Set(u);
     for (bool changed = true; changed;) {
         changed = false;
         for (int t = 0; t < n; ++t) {
@@ -194,9 +189,14 @@ using Model = BoardSolver::Model;
 
 class Search {
 public:
-
     Search(const Model& m, long budget)
-        : _m(m), _budget(budget), _raw(m.rule.StartCounts()), _left(m.keyTiles.size()), _partner(m.n), _fourOf(m.keyTiles.size()), _ways(m.keyTiles.size(), 7) {
+        : _m(m),
+          _budget(budget),
+          _raw(m.rule.StartCounts()),
+          _left(m.keyTiles.size()),
+          _partner(m.n),
+          _fourOf(m.keyTiles.size()),
+          _ways(m.keyTiles.size(), 7) {
         _remaining = All(m);
         for (int t = 0; t < m.n; ++t) {
             if (m.rule.IsFree(t, _raw)) _free.Set(t);

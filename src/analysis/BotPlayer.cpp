@@ -233,7 +233,8 @@ BotPlayer::Game BotPlayer::Play() {
             continue;
         }
         ++_game.moves;
-        Wait(_options.thinkSeconds);
+        // At least a frame: the tints each match starts must run out, or they pile up in the engine.
+        Wait(std::max(_options.thinkSeconds, static_cast<double>(_rig.FrameStep())));
         if (Chance(_options.undoChance)) {
             // Undo waits for the flight to land, and is lost if a gang took the history meanwhile.
             FramesUntil([&] { return board.CanPlayBack(); }, kSettleSeconds);

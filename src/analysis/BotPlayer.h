@@ -35,9 +35,9 @@ public:
         Taps taps = Taps::Direct;
         double hintChance = 0;   // per move, ask for a hint first
         double undoChance = 0;   // per move, take it back once its flight allows
-        /// Time between a match and the next tap. With none, taps follow at once and flights
-        /// overlap; frames still run whenever the bot has to wait (for a gang, a shuffle, or the
-        /// last flight before the board tells victory or stuck).
+        /// Time between a match and the next tap, at least one frame. Flights overlap when it is
+        /// shorter than a flight; the bot also waits whenever it must (for a gang, a shuffle, or
+        /// the last flight before the board tells victory or stuck).
         double thinkSeconds = 0;
         int maxShuffles = 40;    // a game still stuck after this many shuffles is given up
         int maxMoves = 2000;     // pairs, undone ones included

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "board/CardConfig.h"
 #include "board/CardManager.h"
@@ -237,12 +238,15 @@ void CardManager::UnLoadAllCards() {
             if (auto* sr = m->GetComponent<SpriteRenderer>()) sr->SetSortingOrder(kHiddenOrder);
         }
     }
+    // One pass over the tweens for the whole board, not one per tile.
+    std::unordered_set<const Object*> targets;
     for (BaseCard* tile : _currentLevelList) {
-        if (Node* obj = tile->cardObj.Get()) {
-            Engine::Current().Tweens().Kill(obj);
-            if (SpriteRenderer* sr = tile->sprite.Get()) Engine::Current().Tweens().Kill(sr);
-            SpawnManager::Instance().DespawnObject(obj);
-        }
+        if (Node* obj = tile->cardObj.Get()) targets.insert(obj);
+        if (SpriteRenderer* sr = tile->sprite.Get()) targets.insert(sr);
+    }
+    Engine::Current().Tweens().Kill(targets);
+    for (BaseCard* tile : _currentLevelList) {
+        if (Node* obj = tile->cardObj.Get()) SpawnManager::Instance().DespawnObject(obj);
         tile->cardObj.Reset();
         tile->sprite.Reset();
         tile->boxColider.Reset();

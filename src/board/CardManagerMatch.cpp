@@ -5,7 +5,6 @@
 // [SECTION] Match flights
 // [SECTION] Return flights, shakes and the rest of the motion
 #include <algorithm>
-#include <cmath>
 
 #include "board/CardConfig.h"
 #include "board/CardManager.h"

@@ -101,14 +101,15 @@ void CardManager::CheckSinglePerLayer(bool isAuto) {
     std::map<int, std::vector<BaseCard*>> byLayer;
     for (BaseCard* tile : _shuffuleAllCards) byLayer[tile->Layer].push_back(tile);
 
-    // A run of single-tile layers, one right under the other, at the top of the stack. A single
-    // tile standing alone between wide layers does not make a tower.
+    // A tower: layers of one tile each, one right under the other, walked from the top. A lone
+    // single-tile layer between wide ones is passed over; a wide layer under a tower, or a wide
+    // layer with nothing single above it, ends the walk.
     std::vector<int> run;
     int remembered = -1;  // none
     for (auto it = byLayer.rbegin(); it != byLayer.rend(); ++it) {
         const int layer = it->first;
         if (it->second.size() == 1) {
-            if (run.empty() || (remembered >= 0 && remembered == layer + 1)) {
+            if (run.empty() || remembered == layer + 1) {
                 run.push_back(layer);
                 remembered = layer;
             }
@@ -124,7 +125,8 @@ void CardManager::CheckSinglePerLayer(bool isAuto) {
     if (run.size() >= 2) {
         for (std::size_t k = 0; k + 1 < run.size(); ++k) {
             BaseCard& tile = *byLayer.at(run[k]).front();
-            // A free interior point of the run's lowest layer, chosen after the tile before was placed.
+            // An interior point of the tower's lowest layer that no tile of it covers, chosen after
+            // the tile before has been placed.
             std::vector<int> points;
             if (const OccupancyGrid* grid = _currentAllLayerDict.Find(bottom))
                 for (auto& [index, count] : *grid) {

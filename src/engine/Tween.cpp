@@ -362,6 +362,11 @@ int TweenManager::Kill(const Object* target, bool complete) {
     return KillWhere([target](const Tween& t) { return t._hasTarget && t._target.Get() == target; }, complete);
 }
 
+int TweenManager::Kill(const std::unordered_set<const Object*>& targets, bool complete) {
+    if (targets.empty()) return 0;
+    return KillWhere([&targets](const Tween& t) { return t._hasTarget && targets.count(t._target.Get()) != 0; }, complete);
+}
+
 int TweenManager::KillById(int id, bool complete) {
     return KillWhere([id](const Tween& t) { return t.HasId(id); }, complete);
 }

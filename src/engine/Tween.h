@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -161,6 +162,8 @@ public:
     void Advance(const FrameTime& frame);
     /// Kills the tweens whose target is `target`; returns how many.
     int Kill(const Object* target, bool complete = false);
+    /// Kills the tweens whose target is any of `targets`, in one pass over the tweens.
+    int Kill(const std::unordered_set<const Object*>& targets, bool complete = false);
     int KillById(int id, bool complete = false);
     int KillById(const std::string& id, bool complete = false);
     /// Kills every tween at once, with no callback (teardown).

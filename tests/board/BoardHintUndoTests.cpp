@@ -1,6 +1,8 @@
 // Hints and undo, on hand-built boards played through the real input. Frames are 0.01 s.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BoardTest.h"
 #include "data/DataModel.h"
 #include "data/MissionDataModel.h"

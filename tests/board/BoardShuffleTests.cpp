@@ -176,31 +176,33 @@ protected:
 }  // namespace
 
 TEST_F(BoardShuffle, ABoardWithAtMostOneFreeTileIsLaidOutInTwoColumns) {
-    for (bool isAuto : {true, false}) {
-        SCOPED_TRACE(isAuto ? "auto" : "asked for");
-        // A pyramid of six: only its top is free.
-        Build(15, 11, 3, {{1, 0, 3, 3}, {2, 0, 3, 5}, {3, 0, 3, 7}, {1, 1, 3, 4}, {2, 1, 3, 6}, {3, 2, 3, 5}});
-        ASSERT_EQ(FreeFaces().size(), 1u);
-        std::vector<BaseCard*> tiles = TilesInMapOrder(Board());
-        std::vector<int> faces;
-        for (BaseCard* t : tiles) faces.push_back(t->ID);
+    // On a grid of five rows the last two tiles go below its bottom row: still free, still counted.
+    for (int rows : {15, 5})
+        for (bool isAuto : {true, false}) {
+            SCOPED_TRACE(testing::Message() << rows << " rows, " << (isAuto ? "auto" : "asked for"));
+            // A pyramid of six: only its top is free.
+            Build(rows, 11, 3, {{1, 0, 3, 3}, {2, 0, 3, 5}, {3, 0, 3, 7}, {1, 1, 3, 4}, {2, 1, 3, 6}, {3, 2, 3, 5}});
+            ASSERT_EQ(FreeFaces().size(), 1u);
+            std::vector<BaseCard*> tiles = TilesInMapOrder(Board());
+            std::vector<int> faces;
+            for (BaseCard* t : tiles) faces.push_back(t->ID);
 
-        Board().Shuffle(isAuto);
-        for (std::size_t k = 0; k < tiles.size(); ++k) {
-            SCOPED_TRACE(k);
-            EXPECT_EQ(tiles[k]->Layer, 0);
-            EXPECT_EQ(tiles[k]->RowIndex, static_cast<int>(2 * (k / 2) + 1));
-            EXPECT_EQ(tiles[k]->ColIndex, k % 2 == 0 ? 5 : 7);
-            EXPECT_EQ(tiles[k]->ID, faces[k]) << "the tiles are laid out, not dealt anew";
-            EXPECT_EQ(tiles[k]->Status, CardStatus::CanUse);
+            Board().Shuffle(isAuto);
+            for (std::size_t k = 0; k < tiles.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(tiles[k]->Layer, 0);
+                EXPECT_EQ(tiles[k]->RowIndex, static_cast<int>(2 * (k / 2) + 1));
+                EXPECT_EQ(tiles[k]->ColIndex, k % 2 == 0 ? 5 : 7);
+                EXPECT_EQ(tiles[k]->ID, faces[k]) << "the tiles are laid out, not dealt anew";
+                EXPECT_EQ(tiles[k]->Status, CardStatus::CanUse);
+            }
+            EXPECT_EQ(Board().CardsOnBoard(), 6);
+            EXPECT_EQ(BoardInconsistency(), "");
+            Frames(1);
+            for (BaseCard* t : tiles) EXPECT_EQ(t->sprite->SortingOrder(), isAuto ? Board().AssignSortingOrder(*t) : 10000);
+            Settle();
+            for (BaseCard* t : tiles) EXPECT_EQ(t->cardObj->LocalPosition(), CardManager::HomePosition(*t));
         }
-        EXPECT_EQ(Board().CardsOnBoard(), 6);
-        EXPECT_EQ(BoardInconsistency(), "");
-        Frames(1);
-        for (BaseCard* t : tiles) EXPECT_EQ(t->sprite->SortingOrder(), isAuto ? Board().AssignSortingOrder(*t) : 10000);
-        Settle();
-        for (BaseCard* t : tiles) EXPECT_EQ(t->cardObj->LocalPosition(), CardManager::HomePosition(*t));
-    }
 }
 
 TEST_F(BoardShuffle, ATowerOfSingleTilesOnTopIsFlattenedOntoItsLowestLayer) {
@@ -215,6 +217,7 @@ TEST_F(BoardShuffle, ATowerOfSingleTilesOnTopIsFlattenedOntoItsLowestLayer) {
         {"one single layer over a wide one: nothing", {1, 5, 4, 4, 4, 4}, -1, 0},
         {"1, 3, 1, 1, 8: the lone top tile is passed over, layer 2 goes onto layer 1", {1, 3, 1, 1, 8}, 1, 2},
         {"a wide top layer: nothing, whatever stands below it", {3, 1, 1, 5}, -1, 0},
+        {"single layers with an emptied layer between them: no tower", {1, 0, 1, 6}, -1, 0},
         {"a board of two single layers: the upper goes onto the lower", {1, 1}, 0, 2},
     };
     for (const Case& c : cases)
@@ -368,6 +371,51 @@ TEST_F(BoardShuffle, ALayerOfFiveWithoutAnOddTileFromAboveGetsOneOfTheFirstGroup
             Board().UnLoadAllCards();
         }
     Random::SetFixedSeed(std::nullopt);
+}
+
+TEST_F(BoardShuffle, FacesThatDoNotComeInPairsAreStillAllDealtTheOddTileFromTheFirstOddGroup) {
+    // Faces 5, 5, 7, 7, 7, 9: the groups in order hold 2, 3 and 1 tiles. Such a board is never
+    // loaded, but the deal must neither lose a tile nor stop.
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Random::InitState(seed);
+        Build(7, 15, 2, {{5, 0, 3, 1}, {5, 0, 3, 5}, {7, 0, 3, 9}, {7, 1, 3, 1}, {7, 1, 3, 5}, {9, 1, 3, 9}});
+        auto records = Records(Board());
+        auto faces = FaceCounts(Board());
+        Board().Shuffle(false);
+        std::multiset<int> top;
+        for (BaseCard* t : TilesInMapOrder(Board(), 1)) top.insert(t->ID);
+        EXPECT_TRUE(top == (std::multiset<int>{5, 5, 7}) || top == (std::multiset<int>{7, 7, 7})) << ::testing::PrintToString(top);
+        EXPECT_EQ(Records(Board()), records);
+        EXPECT_EQ(FaceCounts(Board()), faces);
+        EXPECT_EQ(BoardInconsistency(), "");
+    }
+}
+
+TEST_F(BoardShuffle, APartnerWithNoCandidatePointTakesAnyPointLeftOnItsLayer) {
+    // Layer 1 was cleared in play: the three free tiles of layer 0 all lie in the block of the one
+    // tile of layer 2, so no free point is apart from it.
+    for (bool under : {false, true})
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << (under ? "under" : "apart") << ", seed " << seed);
+            SetPrologueDue(!under);
+            CardConfig::Instance().cardProbability2 = 1;
+            Random::InitState(seed);
+            Build(7, 11, 3, {{1, 0, 3, 4}, {2, 0, 3, 6}, {2, 0, 2, 5}, {1, 2, 3, 5}});
+            Layout before = LayoutOf(Board());
+            Board().Shuffle(false);
+            EXPECT_EQ(LayoutOf(Board()), before);
+            EXPECT_EQ(BoardInconsistency(), "");
+            BaseCard* odd = Board().FindCard(2, 3 * 11 + 5);
+            ASSERT_NE(odd, nullptr);
+            int partners = 0;
+            for (BaseCard* t : TilesInMapOrder(Board(), 0)) {
+                if (CardManager::PairingKey(t->ID) != CardManager::PairingKey(odd->ID)) continue;
+                ++partners;
+                EXPECT_EQ(t->singleFlag, !under);
+            }
+            EXPECT_EQ(partners, 1);
+        }
 }
 
 TEST_F(BoardShuffle, NothingMovesWithAutoAndEveryTileFliesForOneSecondWithoutIt) {
