@@ -1,7 +1,8 @@
 // Decides exactly whether a board can be emptied under the game's rules, faces known: a tile is
 // free when one side is open on its layer and nothing of the next layer covers its centre, and
 // two free tiles go together when their faces pair. Depth-first over free pairs, with a table of
-// positions known to jam and a node budget past which the answer is "unknown".
+// positions known to jam, moves that can be shown never to matter left out, positions shown
+// hopeless without search cut off, and a node budget past which the answer is "unknown".
 #pragma once
 
 #include <memory>
@@ -22,7 +23,9 @@ public:
         long nodes = 0;
     };
 
-    /// Enough for nearly every shipped deal; the few that need more are left unknown.
+    /// A position costs from a microsecond to some tens of them. The game's own deals of the
+    /// shipped levels need at most a few thousand; a handful of the loader's plain deals would
+    /// need more than this and are left unknown.
     static constexpr long DEFAULT_BUDGET = 400000;
 
     /// Works the board's rule out once for this snapshot. Throws std::invalid_argument on a board

@@ -195,6 +195,8 @@ void CardManager::ShuffleStrategy_2(bool isAuto) {
         const auto& fileLayers = _levelData.IndexListPerLayerList;
         if (isAuto && layer < static_cast<int>(fileLayers.size()) && SamePoints(fileLayers[layer].LayerIndexList, *here))
             remaining = fileLayers[layer].LayerIndexList;
+        // A layer without a point to fill passes the partner of the odd tile above on downwards.
+        if (remaining.empty()) continue;
         int n = static_cast<int>(remaining.size());
 
         const std::vector<int>* freeHere = _curCanUseCardIndex.Find(layer);

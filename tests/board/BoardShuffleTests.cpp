@@ -3,6 +3,8 @@
 // and, over the shipped levels, that every shuffle keeps the layout, the faces and the records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -496,27 +498,27 @@ TEST_F(BoardShuffle, EveryShippedLevelKeepsItsPointsFacesAndRecordsThroughTheLoa
     for (int level = 1; level <= levels; ++level) {
         const std::string text = ShippedLevel(level);
         // A seed of its own per level: many seeds over the whole set, and fast enough under the sanitizers.
-        for (std::uint32_t seed : {static_cast<std::uint32_t>(1000 + level)}) {
-            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
-            Random::SetFixedSeed(seed);
-            SetUpShipped(level, text);
-            auto faces = FaceCounts(Board());
-            auto records = Records(Board());
-            Board().Shuffle(true);
-            EXPECT_EQ(LayoutOf(Board()), LayoutOf(Board().GetCurrentLevelData()));
-            EXPECT_EQ(FaceCounts(Board()), faces);
-            EXPECT_EQ(Records(Board()), records);
-            EXPECT_EQ(BoardInconsistency(), "");
-            Settle();
-            Board().UnLoadAllCards();
-            if (HasFailure()) return;
-        }
+        const std::uint32_t seed = 1000 + level;
+        SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+        Random::SetFixedSeed(seed);
+        SetUpShipped(level, text);
+        auto faces = FaceCounts(Board());
+        auto records = Records(Board());
+        Board().Shuffle(true);
+        EXPECT_EQ(LayoutOf(Board()), LayoutOf(Board().GetCurrentLevelData()));
+        EXPECT_EQ(FaceCounts(Board()), faces);
+        EXPECT_EQ(Records(Board()), records);
+        EXPECT_EQ(BoardInconsistency(), "");
+        Settle();
+        Board().UnLoadAllCards();
+        if (HasFailure()) break;
     }
     Random::SetFixedSeed(std::nullopt);
 }
 
 TEST_F(BoardShuffle, ShuffleAfterShuffleThroughPlayKeepsFacesRecordsAndLayout) {
     const int levels = ShippedLevelCount();
+    // A sample of the levels, small and large, a few seeds each: fast enough under the sanitizers.
     for (int level = 1; level <= levels; level += 20) {
         const std::string text = ShippedLevel(level);
         for (std::uint32_t seed : {static_cast<std::uint32_t>(2 * level), static_cast<std::uint32_t>(2 * level + 1)}) {
@@ -531,12 +533,9 @@ TEST_F(BoardShuffle, ShuffleAfterShuffleThroughPlayKeepsFacesRecordsAndLayout) {
                 Layout before = LayoutOf(Board());
                 Board().Shuffle(round % 3 == 2);
                 EXPECT_EQ(FaceCounts(Board()), faces);
-                for (auto& [face, n] : FaceCounts(Board())) {
-                    int key = CardManager::PairingKey(face), sameKey = 0;
-                    for (auto& [f, m] : FaceCounts(Board()))
-                        if (CardManager::PairingKey(f) == key) sameKey += m;
-                    EXPECT_EQ(sameKey % 2, 0) << "key " << key;
-                }
+                std::map<int, int> byKey;
+                for (auto& [face, n] : faces) byKey[CardManager::PairingKey(face)] += n;
+                for (auto& [key, n] : byKey) EXPECT_EQ(n % 2, 0) << "key " << key;
                 EXPECT_EQ(Records(Board()), records);
                 EXPECT_EQ(LayoutChange(before, LayoutOf(Board()), Board().ColNum()), "");
                 EXPECT_EQ(BoardInconsistency(), "");

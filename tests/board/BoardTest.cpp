@@ -45,7 +45,10 @@ void BoardTest::WriteLevel(int level, int rows, int cols, const std::vector<std:
     std::string list;
     for (std::size_t p = 0; p < layers.size(); ++p) {
         std::string indices;
-        for (int i : layers[p]) indices += (indices.empty() ? "" : ",") + std::to_string(i);
+        for (int i : layers[p]) {
+            if (!indices.empty()) indices += ',';
+            indices += std::to_string(i);
+        }
         list += fmt::format("{}{{\"LayerID\":{},\"LayerIndexList\":[{}]}}", p ? "," : "", p, indices);
     }
     WriteLevelText(level, fmt::format(R"({{"LevelID":{},"RowNum":{},"ColNum":{},"LayerNum":{},"ColorNum":{},"FlowerNum":{},)"
@@ -145,7 +148,11 @@ std::string BoardTest::BoardInconsistency() {
             if (inside ? count != expected : count > expected)
                 return fmt::format("layer {} point {} counts {} but {} tiles cover it", layer, point, count, expected);
         }
-    for (auto& [layer, tiles] : covered)
-        if (!board.CurrentAllLayerDict().Find(layer)) return fmt::format("layer {} holds tiles but has no grid", layer);
+    for (auto& [layer, tiles] : covered) {
+        const CardManager::OccupancyGrid* grid = board.CurrentAllLayerDict().Find(layer);
+        if (!grid) return fmt::format("layer {} holds tiles but has no grid", layer);
+        for (auto& [point, n] : tiles)
+            if (point >= 0 && !grid->Contains(point)) return fmt::format("layer {} lacks point {} of a tile's block", layer, point);
+    }
     return "";
 }

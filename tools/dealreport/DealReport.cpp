@@ -25,12 +25,13 @@ void Add(DealReport::Bot& bot, const BotPlayer::Game& game) {
     bot.hiddenStuck += game.hiddenStuck;
     bot.won += game.won;
     bot.gaveUp += game.gaveUp;
+    if (game.gaveUp) bot.stuckGivenUp += game.stuck;
     bot.missedTaps += game.missedTaps;
     bot.frames += game.frames;
 }
 
 nlohmann::json BotJson(const DealReport::Bot& b) {
-    return {b.games, b.stuckGames, b.stuck, b.stuckScreens, b.won, b.gaveUp, b.missedTaps, b.frames, b.hiddenStuck};
+    return {b.games, b.stuckGames, b.stuck, b.stuckScreens, b.won, b.gaveUp, b.missedTaps, b.frames, b.hiddenStuck, b.stuckGivenUp};
 }
 
 DealReport::Bot BotFrom(const nlohmann::json& j) {
@@ -44,6 +45,7 @@ DealReport::Bot BotFrom(const nlohmann::json& j) {
     b.missedTaps = j.at(6);
     b.frames = j.at(7);
     b.hiddenStuck = j.at(8);
+    b.stuckGivenUp = j.at(9);
     return b;
 }
 

@@ -21,7 +21,8 @@ public:
         int stuckScreens = 0; // stuck screens the board asked for, summed
         int hiddenStuck = 0;  // stuck positions where the only pairs were hidden from sight
         int won = 0;
-        int gaveUp = 0;
+        int gaveUp = 0;       // games the shuffle did not get out of being stuck (the bot's cap of shuffles)
+        int stuckGivenUp = 0; // stuck positions in those games
         int missedTaps = 0;
         long frames = 0;
     };

@@ -115,6 +115,7 @@ struct Totals {
                 s->hiddenStuck += p->hiddenStuck;
                 s->won += p->won;
                 s->gaveUp += p->gaveUp;
+                s->stuckGivenUp += p->stuckGivenUp;
                 s->missedTaps += p->missedTaps;
                 s->frames += p->frames;
             }
@@ -133,18 +134,23 @@ std::string Times(std::vector<double> ms) {
 }
 
 void Print(const std::vector<DealReport::Level>& levels, const Settings& settings, double seconds) {
-    std::printf("%5s %5s | %-13s | %-13s %-11s | %-13s %-11s\n", "", "", "solvable %", "greedy stuck%", "per game", "random stuck%", "per game");
-    std::printf("%5s %5s | %6s %6s | %6s %6s %5s %5s | %6s %6s %5s %5s\n", "level", "tiles", "ours", "plain", "ours", "plain", "ours", "plain", "ours",
-                "plain", "ours", "plain");
+    std::printf("%5s %5s | %-13s | %-13s %-11s | %-13s %-11s | %-9s\n", "", "", "solvable %", "greedy stuck%", "per game", "random stuck%", "per game",
+                "gave up");
+    std::printf("%5s %5s | %6s %6s | %6s %6s %5s %5s | %6s %6s %5s %5s | %4s %4s\n", "level", "tiles", "ours", "plain", "ours", "plain", "ours", "plain",
+                "ours", "plain", "ours", "plain", "ours", "plain");
     Totals totals;
-    std::vector<std::string> notBetter, oftenUnsolvable;
+    std::vector<std::string> notBetter, moreStuckScreens, oftenUnsolvable;
     for (const DealReport::Level& l : levels) {
         totals.Add(l);
         const auto &o = l.ours, &p = l.plain;
-        std::printf("%5d %5d | %6.1f %6.1f | %6.1f %6.1f %5.2f %5.2f | %6.1f %6.1f %5.2f %5.2f\n", l.level, l.tiles, Pct(o.solvable, o.deals),
+        std::printf("%5d %5d | %6.1f %6.1f | %6.1f %6.1f %5.2f %5.2f | %6.1f %6.1f %5.2f %5.2f | %4d %4d\n", l.level, l.tiles, Pct(o.solvable, o.deals),
                     Pct(p.solvable, p.deals), Pct(o.greedy.stuckGames, o.greedy.games), Pct(p.greedy.stuckGames, p.greedy.games),
                     PerGame(o.greedy.stuck, o.greedy.games), PerGame(p.greedy.stuck, p.greedy.games), Pct(o.random.stuckGames, o.random.games),
-                    Pct(p.random.stuckGames, p.random.games), PerGame(o.random.stuck, o.random.games), PerGame(p.random.stuck, p.random.games));
+                    Pct(p.random.stuckGames, p.random.games), PerGame(o.random.stuck, o.random.games), PerGame(p.random.stuck, p.random.games),
+                    o.greedy.gaveUp + o.random.gaveUp, p.greedy.gaveUp + p.random.gaveUp);
+        // Fewer games stuck, yet more stuck screens per game: a few games go round and round.
+        if (o.greedy.stuck > p.greedy.stuck || o.random.stuck > p.random.stuck)
+            moreStuckScreens.push_back(fmt::format("{} ({}/{})", l.level, o.greedy.gaveUp + o.random.gaveUp, p.greedy.gaveUp + p.random.gaveUp));
         // Not clearly better: fewer deals proven solvable, or a bot stuck in as many games or more.
         auto noBetter = [](const DealReport::Bot& ours, const DealReport::Bot& plain) { return plain.stuckGames > 0 && ours.stuckGames >= plain.stuckGames; };
         if (o.solvable < p.solvable || noBetter(o.greedy, p.greedy) || noBetter(o.random, p.random))
@@ -161,9 +167,16 @@ void Print(const std::vector<DealReport::Level>& levels, const Settings& setting
         std::printf("bot games, %-5s: %d of %d won, %d given up, %d missed taps; %d stuck positions (%d stuck screens), %d of them with only hidden pairs\n",
                     name, g.won + r.won, g.games + r.games, g.gaveUp + r.gaveUp, g.missedTaps + r.missedTaps, g.stuck + r.stuck,
                     g.stuckScreens + r.stuckScreens, g.hiddenStuck + r.hiddenStuck);
+        for (auto [bot, b] : {std::pair{"greedy", &g}, std::pair{"random", &r}})
+            std::printf("  %s: %d stuck positions in its %d games given up; stuck per game without them %.2f\n", bot, b->stuckGivenUp, b->gaveUp,
+                        PerGame(b->stuck - b->stuckGivenUp, b->games - b->gaveUp));
     }
     std::printf("levels where our deal is not clearly better than the plain one: %zu\n", notBetter.size());
     for (auto& line : notBetter) std::printf("  %s\n", line.c_str());
+    std::printf("levels where a bot meets more stuck screens per game with our deal, with the games given up ours/plain: %zu\n ",
+                moreStuckScreens.size());
+    for (std::size_t i = 0; i < moreStuckScreens.size(); ++i) std::printf(" %s%s", moreStuckScreens[i].c_str(), i % 10 == 9 ? "\n " : "");
+    std::printf("\n");
     std::printf("levels whose deals are proven solvable less than 80%% of the time: %zu\n", oftenUnsolvable.size());
     for (auto& line : oftenUnsolvable) std::printf("  %s\n", line.c_str());
     std::printf(
