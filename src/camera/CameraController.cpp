@@ -73,7 +73,9 @@ void CameraController::ShakeCameraWithCount() {
 void CameraController::LateUpdate() {
     Camera* cam = GetCam();
     if (!cam) return;
-    float t = Time::DeltaTime() * 3;
+    // The glide closes a share of the remaining distance each frame; held at 1, so a long frame
+    // lands on the target instead of overshooting past it.
+    float t = Mathf::Clamp01(Time::DeltaTime() * 3);
     Node& node = cam->GetNode();
     node.SetPosition(Vector3::Lerp(node.Position(), _camTargetPos, t));
     cam->SetOrthographicSize(Mathf::Lerp(cam->OrthographicSize(), _targetSize, t));

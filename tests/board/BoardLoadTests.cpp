@@ -195,3 +195,12 @@ TEST_F(BoardLoad, ATapFindsTheTileUnderItByItsName) {
     }
     EXPECT_EQ(Board().FindTouchedCard({1, 1}), nullptr) << "the corner of the screen holds no tile";
 }
+
+TEST_F(BoardLoad, ALongFrameLandsTheCameraOnItsTargetWithoutOvershooting) {
+    CameraController& cam = CameraController::Instance();
+    cam.MoveCamera({8, -4, -100}, 2.0f);
+    App().SetFrameStep(1.0f);  // a hitch of a whole second
+    App().Frame();
+    EXPECT_EQ(Camera::Main()->GetNode().Position(), cam.TargetPosition());
+    EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), cam.TargetSize());
+}
