@@ -77,12 +77,12 @@ private:
     const std::string& _path;
 };
 
-void Build(Node& node, const Template::NodeSpec& spec, const std::string& nodePath, const std::string& file) {
-    node.SetTag(spec.tag);
-    node.SetLocalPosition(spec.position);
-    node.SetLocalScale(spec.scale);
-    node.SetLocalRotation(spec.rotation);
-    for (const auto& component : spec.components) {
+void Build(Node& node, const Template::NodeSpec& desc, const std::string& nodePath, const std::string& file) {
+    node.SetTag(desc.tag);
+    node.SetLocalPosition(desc.position);
+    node.SetLocalScale(desc.scale);
+    node.SetLocalRotation(desc.rotation);
+    for (const auto& component : desc.components) {
         std::string where = file + ": node " + nodePath + ": ";
         if (!ComponentRegistry::Has(component.type)) throw std::runtime_error(where + "unknown component type '" + component.type + "'");
         try {
@@ -91,12 +91,12 @@ void Build(Node& node, const Template::NodeSpec& spec, const std::string& nodePa
             throw std::runtime_error(where + "component " + component.type + ": " + e.what());
         }
     }
-    for (const auto& child : spec.children) {
+    for (const auto& child : desc.children) {
         Node* made = node.GetScene().CreateNode(child.name, &node);
         Build(*made, child, nodePath + "/" + child.name, file);
     }
     // Still inside the build, so deactivating wakes and disables nothing.
-    if (!spec.active) node.SetActive(false);
+    if (!desc.active) node.SetActive(false);
 }
 
 }  // namespace

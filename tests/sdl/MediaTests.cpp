@@ -46,16 +46,16 @@ struct Sound {
 Sound LoadSound(const std::string& path) {
     auto clip = Resources::LoadClip(path);
     if (!clip) return {};
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(clip->filePath.c_str(), &spec, &buffer, &length)) return {};
+    if (!SDL_LoadWAV(clip->filePath.c_str(), &format, &buffer, &length)) return {};
     Sound sound;
-    if (spec.format == AUDIO_S16LSB) {
-        sound.rate = spec.freq;
-        std::size_t frames = length / 2 / spec.channels;
+    if (format.format == AUDIO_S16LSB) {
+        sound.rate = format.freq;
+        std::size_t frames = length / 2 / format.channels;
         const auto* data = reinterpret_cast<const Sint16*>(buffer);
-        for (std::size_t i = 0; i < frames; ++i) sound.samples.push_back(data[i * spec.channels] / 32768.0f);
+        for (std::size_t i = 0; i < frames; ++i) sound.samples.push_back(data[i * format.channels] / 32768.0f);
     }
     SDL_FreeWAV(buffer);
     return sound;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/ui/Utf8.h"
 
 namespace {
 constexpr const char* FALLBACK = "DejaVuSans";
@@ -17,47 +18,6 @@ std::uint32_t Pack(Color c) {
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
 }
 
-/// The code points of a UTF-8 string; a malformed byte stands for U+FFFD.
-std::vector<char32_t> Decode(const std::string& text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + extra >= text.size())) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
-}
-
-void Append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 }  // namespace
 
 struct TextRenderer::Font {
@@ -140,11 +100,11 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& utf8, const Text
         std::string text;
     };
     std::vector<Run> runs;
-    for (char32_t cp : Decode(utf8)) {
+    for (char32_t cp : ui::Utf8::Decode(utf8)) {
         TTF_Font* f = font->primary;
         if (!TTF_GlyphIsProvided32(f, cp) && TTF_GlyphIsProvided32(font->fallback, cp)) f = font->fallback;
         if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
-        Append(runs.back().text, cp);
+        ui::Utf8::Append(runs.back().text, cp);
     }
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_Color colour{byte(style.color.r), byte(style.color.g), byte(style.color.b), byte(style.color.a)};

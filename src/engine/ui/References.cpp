@@ -40,8 +40,8 @@ const Template::NodeSpec* FindSpec(const Template::NodeSpec& from, std::string_v
     return at;
 }
 
-void CheckSpec(const Template& source, const Template::NodeSpec& spec, const std::string& nodePath) {
-    for (const auto& component : spec.components) {
+void CheckSpec(const Template& source, const Template::NodeSpec& desc, const std::string& nodePath) {
+    for (const auto& component : desc.components) {
         auto refs = component.values->find("refs");
         if (refs == component.values->end()) continue;
         References parsed;
@@ -56,10 +56,10 @@ void CheckSpec(const Template& source, const Template::NodeSpec& spec, const std
             if (value.contains("node")) paths.push_back(value["node"].get<std::string>());
             if (value.contains("nodes")) paths = value["nodes"].get<std::vector<std::string>>();
             for (const auto& path : paths)
-                if (!FindSpec(spec, path)) throw std::runtime_error(where + "reference '" + key + "' names no node '" + path + "'");
+                if (!FindSpec(desc, path)) throw std::runtime_error(where + "reference '" + key + "' names no node '" + path + "'");
         }
     }
-    for (const auto& child : spec.children) CheckSpec(source, child, nodePath + "/" + child.name);
+    for (const auto& child : desc.children) CheckSpec(source, child, nodePath + "/" + child.name);
 }
 }  // namespace
 
