@@ -196,6 +196,9 @@ public:
     int CardsOnBoard() const;
 
 private:
+    /// Statuses, free indices and tints of every tile in map order; `visit` (may be empty) sees
+    /// each tile after its status is set.
+    void StatusPass(bool terminate, const std::function<void(BaseCard&, int index)>& visit);
     Routine LoadRoutine(int level, std::weak_ptr<int> alive);
     void ShowScreenOrLog(const char* path);
     /// Deletes the records of an unloaded level: nothing refers to them any more.

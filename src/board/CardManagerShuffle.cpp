@@ -45,23 +45,15 @@ void CardManager::Shuffle(bool isAuto) {
     HideHintsEffect();
     PlaySound(DataModel::Sound::Sound_SHUFFLE);
 
-    _curCanUseCardIndex.Clear();
     _shuffuleAllCards.clear();
     _shuffleAllLayer.clear();
     _shuffleAllIndex.clear();
-    for (auto& [layer, tiles] : _currentAllLevelsCards)
-        for (auto& [index, tile] : tiles) {
-            if (CenterIndexCanUse(index, tile->Layer)) {
-                tile->Status = CardStatus::CanUse;
-                _curCanUseCardIndex[tile->Layer].push_back(index);
-            } else {
-                tile->Status = CardStatus::Fixed;
-            }
-            EffectUpdateCardsStatus(*tile, false);
-            _shuffuleAllCards.push_back(tile);
-            _shuffleAllLayer.push_back(tile->Layer);
-            _shuffleAllIndex.push_back(index);
-        }
+    // The status pass of an update, collecting every tile as it goes.
+    StatusPass(false, [this](BaseCard& tile, int index) {
+        _shuffuleAllCards.push_back(&tile);
+        _shuffleAllLayer.push_back(tile.Layer);
+        _shuffleAllIndex.push_back(index);
+    });
 
     CheckSinglePerLayer(isAuto);
 

@@ -29,7 +29,9 @@ bool CardManager::CenterIndexCanUsePerLayer(int index, int layer, const Occupanc
     return CountAt(*map, index - 1) < 2 || CountAt(*map, index + 1) < 2;
 }
 
-void CardManager::UpdateUseableStatus(bool terminate) {
+void CardManager::UpdateUseableStatus(bool terminate) { StatusPass(terminate, nullptr); }
+
+void CardManager::StatusPass(bool terminate, const std::function<void(BaseCard&, int index)>& visit) {
     _curCanUseCardIndex.Clear();
     for (auto& [layer, tiles] : _currentAllLevelsCards)
         for (auto& [index, tile] : tiles) {
@@ -40,6 +42,7 @@ void CardManager::UpdateUseableStatus(bool terminate) {
                 tile->Status = CardStatus::Fixed;
             }
             EffectUpdateCardsStatus(*tile, terminate);
+            if (visit) visit(*tile, index);
         }
 }
 

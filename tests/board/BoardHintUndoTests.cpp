@@ -17,13 +17,6 @@ constexpr const char* kUndo = DataModel::Sound::Sound_UNDO;
 constexpr const char* kHint = DataModel::Sound::Sound_HINT;
 const Vector3 kHidden{999, 999, 999};
 
-std::vector<Node*> RootsNamed(Scene& scene, const std::string& name) {
-    std::vector<Node*> found;
-    for (auto& root : scene.Roots())
-        if (root->Name() == name) found.push_back(root.get());
-    return found;
-}
-
 bool Near(Vector3 a, Vector3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f && std::abs(a.z - b.z) < 1e-4f; }
 
 /// A 14 × 10 grid of two layers; tiles three columns apart on a row, rows two apart, are free.
@@ -89,7 +82,7 @@ TEST_P(HintGroups, MarksTheFirstTwoFreeTilesOfAPairableGroup) {
     EXPECT_EQ(Board().ShowHintsEffect(), c.shown);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{kHint})) << "the hint sound plays either way";
     EXPECT_EQ(Board().HintsShown(), c.shown);
-    auto markers = RootsNamed(GetScene(), "-3");
+    auto markers = RootsNamed("-3");
     ASSERT_EQ(markers.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         if (!c.shown) {
@@ -114,7 +107,7 @@ TEST_F(BoardHintUndo, AHintHidesTheMarkerButKeepsTheSelectionAndAnyTileTapHidesT
     auto t = Lay({5, 6, 6, 9, 5});
     Tap(*t[0]);
     ASSERT_TRUE(Board().ShowHintsEffect());
-    Node* marker = RootsNamed(GetScene(), "-2").at(0);
+    Node* marker = RootsNamed("-2").at(0);
     EXPECT_TRUE(Near(marker->Position(), kHidden));
     EXPECT_EQ(Board().SelectedCard(), t[0]);
 
@@ -125,7 +118,7 @@ TEST_F(BoardHintUndo, AHintHidesTheMarkerButKeepsTheSelectionAndAnyTileTapHidesT
     ASSERT_TRUE(Board().ShowHintsEffect());  // the 6s now
     Tap(*t[3]);  // not a hinted tile
     EXPECT_FALSE(Board().HintsShown());
-    for (Node* m : RootsNamed(GetScene(), "-3")) EXPECT_TRUE(Near(m->Position(), kHidden));
+    for (Node* m : RootsNamed("-3")) EXPECT_TRUE(Near(m->Position(), kHidden));
 }
 
 // -- undo

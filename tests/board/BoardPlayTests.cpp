@@ -19,13 +19,6 @@ constexpr const char* kPick = DataModel::Sound::Sound_Pick;
 constexpr const char* kNoChoose = DataModel::Sound::Sound_NOCHOOSE;
 const Vector3 kHidden{999, 999, 999};
 
-std::vector<Node*> RootsNamed(Scene& scene, const std::string& name) {
-    std::vector<Node*> found;
-    for (auto& root : scene.Roots())
-        if (root->Name() == name) found.push_back(root.get());
-    return found;
-}
-
 void ExpectNear(Vector3 a, Vector3 b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-4) << what;
     EXPECT_NEAR(a.y, b.y, 1e-4) << what;
@@ -49,8 +42,8 @@ protected:
         Tap(*a);
         Tap(*b);
     }
-    Node* Marker() { return RootsNamed(GetScene(), "-2").at(0); }
-    Node* Puff() { return RootsNamed(GetScene(), "-4").at(0); }
+    Node* Marker() { return RootsNamed("-2").at(0); }
+    Node* Puff() { return RootsNamed("-4").at(0); }
     SpriteRenderer* Sprite(const BaseCard* t) { return t->sprite.Get(); }
 };
 

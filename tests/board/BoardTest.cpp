@@ -74,6 +74,13 @@ std::vector<int> BoardTest::FreeFaces() {
     return faces;
 }
 
+std::vector<Node*> BoardTest::RootsNamed(const std::string& name) {
+    std::vector<Node*> found;
+    for (auto& root : GetScene().Roots())
+        if (root->Name() == name) found.push_back(root.get());
+    return found;
+}
+
 Vector2 BoardTest::ScreenPointOf(const BaseCard& tile) {
     Vector3 p = Camera::Main()->WorldToScreenPoint(tile.cardObj->Position());
     return {p.x, p.y};
@@ -124,8 +131,7 @@ void BoardTest::Frames(int n) {
     for (int i = 0; i < n; ++i) App().Frame();
 }
 
-std::string BoardTest::BoardInconsistency() {
-    CardManager& board = Board();
+std::string BoardTest::InconsistencyOf(const CardManager& board) {
     const int points = board.RowNum() * board.ColNum();
     std::set<const BaseCard*> seen;
     SlotMap<int, std::map<int, int>> covered;  // layer → point → tiles covering it

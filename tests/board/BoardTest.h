@@ -26,6 +26,8 @@ protected:
     BaseCard* Place(int face, int layer, int index);
     /// Faces of the free tiles after a status update, in visit order.
     std::vector<int> FreeFaces();
+    /// The scene's root nodes with this name (the board's markers and puff are pooled roots).
+    std::vector<Node*> RootsNamed(const std::string& name);
     /// The screen point over a tile's centre, through the main camera.
     Vector2 ScreenPointOf(const BaseCard& tile);
 
@@ -55,5 +57,9 @@ protected:
     /// The first way the board's data disagree with each other, or "" when they agree: every tile
     /// is in the tile map once, under its own layer and index, and named after them; every
     /// occupancy count of the grid equals the number of the layer's tiles whose block covers it.
-    std::string BoardInconsistency();
+    std::string BoardInconsistency() { return InconsistencyOf(Board()); }
+
+public:
+    /// The same check on any board, for tests that hold the board through a rig of their own.
+    static std::string InconsistencyOf(const CardManager& board);
 };
