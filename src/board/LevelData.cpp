@@ -93,7 +93,8 @@ LevelData ParseLevelData(const std::string& text, const std::string& file) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax errors: a number too large for a double ("1e999") is an out_of_range.
         Fail(file, std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) Fail(file, "the level is not a JSON object");

@@ -145,7 +145,8 @@ void PreferenceStore::Load() {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double ("1e999") is an out_of_range.
         KeepAside(e.what());
         return;
     }

@@ -105,7 +105,8 @@ std::shared_ptr<const Template> Template::Parse(std::string_view text, std::stri
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double ("1e999") is an out_of_range.
         throw std::runtime_error(path + ": " + WithoutExceptionId(e.what()));
     }
     auto result = std::make_shared<Template>();

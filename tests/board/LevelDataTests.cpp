@@ -51,6 +51,7 @@ TEST(LevelData, BrokenFilesAreRefusedWithAClearMessage) {
     const std::vector<Case> cases = {
         {"{\"RowNum\": 4,", "level_12.dat: not valid JSON"},
         {"[1, 2]", "level_12.dat: the level is not a JSON object"},
+        {With("\"GridOffsetX\": -1.5", "\"GridOffsetX\": 7e7777"), "level_12.dat: not valid JSON"},
         {With("\"RowNum\": 4", "\"RowNum\": \"4\""), "RowNum is not an integer"},
         {With("\"RowNum\": 4", "\"RowNum\": 1"), "the grid must be at least 2 × 2, not 1 × 6"},
         {With("\"ColNum\": 6", "\"ColNum\": 5000"), "larger than 1000 on a side"},

@@ -120,6 +120,7 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAsideAndTheStoreStartsFro
         {"nested object", "{\"level\": {\"n\": 3}}"},
         {"integer out of range", "{\"level\": 99999999999}"},
         {"float out of range", "{\"volume\": 1e300}"},
+        {"number beyond a double", "{\"volume\": 7e7777}"},
     };
     int index = 0;
     for (const auto& c : cases) {

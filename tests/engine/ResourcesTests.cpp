@@ -244,6 +244,7 @@ TEST_F(ResourcesTest, MalformedTemplatesNameTheFileAndNodeAndLeaveNothingBehind)
     };
     const Case cases[] = {
         {"invalid JSON", R"({"name": "A", "children": [)", "Prefabs/Bad.json: parse error at line 1", false},
+        {"number beyond a double", R"({"name": "A", "position": [7e7777, 0]})", "Prefabs/Bad.json: number overflow", false},
         {"not an object", R"([{"name": "A"}])", "Prefabs/Bad.json: the root node: a node is an object", false},
         {"no name", R"({"tag": "x"})", "Prefabs/Bad.json: the root node: missing field 'name'", false},
         {"unknown field", R"({"name": "-1", "children": [{"name": "Marker", "colour": "red"}]})",
