@@ -236,9 +236,11 @@ BotPlayer::Game BotPlayer::Play() {
         // At least a frame: the tints each match starts must run out, or they pile up in the engine.
         Wait(std::max(_options.thinkSeconds, static_cast<double>(_rig.FrameStep())));
         if (Chance(_options.undoChance)) {
-            // Undo waits for the flight to land, and is lost if a gang took the history meanwhile.
+            // Undo waits for the flight to land, and is lost if a gang took the history meanwhile,
+            // or if that landing won the level: the result screen then stands over the board.
             FramesUntil([&] { return board.CanPlayBack(); }, kSettleSeconds);
-            if (input.IsEnable() && board.CanPlayBack() && !board.MoveHistory().empty()) {
+            const bool won = DataModel::Instance().ResultStatus == ResultStatus::Success;
+            if (!won && input.IsEnable() && board.CanPlayBack() && !board.MoveHistory().empty()) {
                 board.PlayBackStep(2);
                 ++_game.undos;
                 _visibleSpot.clear();  // the pair is back in front of what it hid

@@ -258,8 +258,10 @@ void CardManager::EndFlight(int id, const std::function<void()>& action) {
     CheckCameraPos(false, false);
     if (action) action();
     std::erase_if(_flights, [id](const Flight& f) { return f.id == id; });
-    // Only the last flight still running decides how the level stands.
-    if (_movingQueueLeftNum > 0) return;
+    // Only the last flight still running decides how the level stands. A flight launched since
+    // the last frame counts itself only when its timeline starts, later in this frame or the next,
+    // but it is listed from its launch: its own end decides then.
+    if (_movingQueueLeftNum > 0 || !_flights.empty()) return;
     CheckVictory();
     DataModel& record = DataModel::Instance();
     if (record.ResultStatus == ResultStatus::Success) {

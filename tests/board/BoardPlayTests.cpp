@@ -276,6 +276,34 @@ TEST_F(BoardPlay, OverlappingFlightsTestForVictoryOnlyWhenTheSecondEndsAndTheLas
     EXPECT_EQ(over, 1) << "the level ends once";
 }
 
+TEST_F(BoardPlay, AFlightLaunchedAsAnotherEndsKeepsTheVerdictForItsOwnEnd) {
+    // The last pair is matched between the frames, just before the frame in which the first
+    // flight ends: the new flight counts itself only once its timeline has started, so the first
+    // one's end must not take the board, already empty, for won.
+    BaseCard* a = PlaceAt(5, 1, 0);
+    BaseCard* b = PlaceAt(5, 1, 3);
+    BaseCard* c = PlaceAt(6, 3, 0);
+    BaseCard* d = PlaceAt(6, 3, 3);
+    Ready();
+    int over = 0;
+    DataModel::Instance().DelLevelOver.Subscribe([&] { ++over; });
+    auto tapBetweenFrames = [&](const BaseCard& t) { Board().OnTouchCardsEnd(ScreenPointOf(t)); };
+
+    tapBetweenFrames(*a);
+    tapBetweenFrames(*b);
+    Frames(224);
+    ASSERT_EQ(Board().MovingQueueLeftNum(), 1);
+    tapBetweenFrames(*c);
+    tapBetweenFrames(*d);
+    ASSERT_EQ(Board().CardsOnBoard(), 0);
+    Frames(1);  // the first flight ends
+    EXPECT_EQ(over, 0);
+    EXPECT_TRUE(screens.empty());
+    Frames(225);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(screens, (std::vector<std::string>{DataModel::UI::UI_RESULT})) << "the level is won once, when the last flight ends";
+}
+
 // -- unloading in the middle of play (run under AddressSanitizer: nothing may touch a freed record)
 
 TEST_F(BoardPlay, UnloadingMidFlightStopsEveryFlightShakeAndReturn) {
