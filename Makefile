@@ -33,10 +33,7 @@ bench: deps
 fuzz: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGODA_FUZZ=ON -DPAGODA_TESTS=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
-	@mkdir -p build/fuzz/corpus/level build/fuzz/corpus/prefs build/fuzz/corpus/template build/fuzz/artifacts
-	./build/fuzz/fuzz/fuzz_level -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/level- build/fuzz/corpus/level assets/StreamingAssets
-	./build/fuzz/fuzz/fuzz_prefs -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/prefs- build/fuzz/corpus/prefs fuzz/corpus/prefs
-	./build/fuzz/fuzz/fuzz_template -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/template- build/fuzz/corpus/template assets/Resources/Prefabs
+	@bash scripts/run-fuzzers $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
