@@ -280,19 +280,22 @@ void UIManager::Close(const std::string& uiName, bool isDestroy) {
     }
 }
 
-void UIManager::UnLoadParallelUI(const std::string& uiName, bool isDestroy) {
+bool UIManager::CloseCurrent(const std::string& uiName, bool isDestroy) {
     BaseUI* ui = Current(uiName);
+    _dictCurrentShowUIs.Remove(uiName);  // also a stale entry of a destroyed screen
     if (!ui) {
-        _dictCurrentShowUIs.Remove(uiName);  // a stale entry of a destroyed screen
-        if (!isDestroy) return;
+        if (!isDestroy) return false;
         ui = Loaded(uiName);
-        if (!ui) return;
-    } else {
-        _dictCurrentShowUIs.Remove(uiName);
+        if (!ui) return false;
     }
     bool clears = ui->CurrentUIType().isClearPopUp;
     ui->Close(isDestroy, false);
     if (clears) ClearPopUpStackArray();
+    return true;
+}
+
+void UIManager::UnLoadParallelUI(const std::string& uiName, bool isDestroy) {
+    if (!CloseCurrent(uiName, isDestroy)) return;
     for (const Ref<BaseUI>& ref : Others()) {
         BaseUI* other = Alive(ref);
         if (!other) continue;
@@ -306,18 +309,7 @@ void UIManager::UnLoadParallelUI(const std::string& uiName, bool isDestroy) {
 }
 
 void UIManager::UnLoadUniqueUI(const std::string& uiName, bool isDestroy) {
-    BaseUI* ui = Current(uiName);
-    if (!ui) {
-        _dictCurrentShowUIs.Remove(uiName);
-        if (!isDestroy) return;
-        ui = Loaded(uiName);
-        if (!ui) return;
-    } else {
-        _dictCurrentShowUIs.Remove(uiName);
-    }
-    bool clears = ui->CurrentUIType().isClearPopUp;
-    ui->Close(isDestroy, false);
-    if (clears) ClearPopUpStackArray();
+    if (!CloseCurrent(uiName, isDestroy)) return;
     for (const Ref<BaseUI>& ref : Others())
         if (BaseUI* other = Alive(ref)) other->Show(true);
 }

@@ -91,6 +91,9 @@ private:
     BaseUI* LoadUIToAndFromAllList(const std::string& uiName);
     BaseUI* LoadUI(const std::string& uiName);
     void LoadParallelUI(const std::string& uiName);
+    /// Drops a shown screen from the current map and closes it (a destroy also reaches a loaded
+    /// screen no longer shown), clearing the pop-ups when its kind says so; false when there was none.
+    bool CloseCurrent(const std::string& uiName, bool isDestroy);
     void UnLoadParallelUI(const std::string& uiName, bool isDestroy);
     void LoadStackUI(const std::string& uiName);
     void UnLoadStackUI(bool isDestroy);
