@@ -1,7 +1,7 @@
 # pagoda_library(NAME DIR [DEPS targets...])
 # One static library per source folder. Its sources are every .cpp directly in DIR, so adding a file
-# needs no build edit; sub-folders are libraries of their own. The dependency direction between
-# folders is stated here by linking, so a forbidden dependency fails to link.
+# needs no build edit; sub-folders are libraries of their own. Linking states what a library needs;
+# which folder may include which is checked against cmake/layers.txt (cmake/CheckLayers.cmake).
 function(pagoda_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
