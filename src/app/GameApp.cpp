@@ -8,6 +8,7 @@
 #include "app/DesktopShortcuts.h"
 #include "app/GameComponents.h"
 #include "app/GameManager.h"
+#include "app/LoadFailureNotice.h"
 #include "board/CardManager.h"
 #include "data/ConfigLoader.h"
 #include "engine/ComponentRegistry.h"
@@ -80,6 +81,7 @@ bool GameApp::StartGame(Engine& engine, std::ostream& err) {
     try {
         BuildStartScene(engine.GetScene(), _options.assetsDir);
         engine.GetScene().CreateNode("DesktopShortcuts")->AddComponent<DesktopShortcuts>();
+        engine.GetScene().CreateNode("LoadFailureNotice")->AddComponent<LoadFailureNotice>();
     } catch (const std::exception& e) {
         err << "pagoda: " << e.what() << "\n";
         VantorFramework::Base::SingletonRegistry::ResetAll();
@@ -97,6 +99,7 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
     int frames = 0;
     int frameRate = 0;
     int tilesOnBoard = 0;
+    std::string loadError;
     {
         HeadlessApp app;
         if (!StartGame(app.GetEngine(), err)) return 1;
@@ -111,6 +114,7 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
             if (i == 0 && (_options.level || _options.screenshot)) OpenFirstLevel();
         }
         tilesOnBoard = CardManager::Instance().CardsOnBoard();
+        loadError = CardManager::Instance().LoadError();
         std::string error;
         bool saved = !_options.screenshot || SaveScreenshot(app.GetEngine(), *_options.screenshot, error);
         // Singletons go first, while the engine their components live in still runs.
@@ -119,6 +123,11 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
             err << "pagoda: " << error << "\n";
             return 1;
         }
+    }
+    if (!loadError.empty()) {
+        // The picture, when asked for, shows the notice; the run itself failed.
+        err << "pagoda: level " << _options.level.value_or(1) << " could not be loaded: " << loadError << "\n";
+        return 1;
     }
 
     out << "pagoda: ran " << frames << " frames (" << _options.after << " s at " << frameRate << " fps) headless";

@@ -63,6 +63,10 @@ public:
     /// A file that cannot be read or played is logged and leaves the board empty.
     void LoadAllCards(int level);
     bool DataLoadDone() const { return _dataLoadDone; }
+    /// Why the level last asked for could not be loaded; empty while it loads and once it has.
+    const std::string& LoadError() const { return _loadError; }
+    /// A level could not be loaded (its number and why); the board stays empty.
+    Event<int, std::string> DelLoadFailed;
     void UnLoadAllCards();
     /// Chooses the level's faces and deals them in a random order, one per tile.
     void PrepairColorList_StepOne(std::vector<int>& randomResult);
@@ -125,6 +129,9 @@ public:
     void EffectMoveTo(BaseCard& tile, float terminal, bool showEffect, bool useForce);
     void EffectShakeCard(BaseCard& tile);
     void StopEffect();
+    /// Lets the selection go, marker and all, when the tile is no longer free (a shuffle moved it
+    /// under another, an undo covered it again).
+    void DropBlockedSelection();
     BaseCard* SelectedCard() const { return _lastTouchedCards; }
     int MovingQueueLeftNum() const { return _movingQueueLeftNum; }
     bool CanPlayBack() const { return _canPlayBack; }
@@ -196,6 +203,8 @@ public:
     int CardsOnBoard() const;
 
 private:
+    /// Whether the shuffle under way has put tiles on points other than those they stood on.
+    bool LayoutChangedByShuffle() const;
     /// Statuses, free indices and tints of every tile in map order; `visit` (may be empty) sees
     /// each tile after its status is set.
     void StatusPass(bool terminate, const std::function<void(BaseCard&, int index)>& visit);
@@ -229,6 +238,7 @@ private:
     SlotMap<int, int> _colorsRespDict;
     SlotMap<int, int> _flowerRespDict;
     bool _dataLoadDone = false;
+    std::string _loadError;
     bool _installed = false;
     RoutineHandle _loading;
 
@@ -239,6 +249,7 @@ private:
     Ref<Node> _hintsObj1;
     Ref<Node> _hintsObj2;
     bool _showHints = false;
+    std::array<const BaseCard*, 2> _hintTiles{};  // the tiles the shown hint marks
     Ref<Node> _smog;
     BaseCard* _lastTouchedCards = nullptr;
     int _movingQueueLeftNum = 0;
@@ -282,6 +293,10 @@ private:
     /// Ends a tile's flight to its place: at once (complete) before a match flight takes it, or
     /// where it is when a newer flight to its place replaces it.
     void StopReturn(BaseCard& tile, bool complete);
+    /// Whether the tile is on its way to its place (a flight of EffectMoveTo still running).
+    bool IsReturning(const BaseCard& tile) const;
+    /// Puts the hint marker of a hinted tile on it, or keeps it hidden while the tile still flies.
+    void PlaceHintMarker(const BaseCard& tile);
     std::vector<Flight> _flights;
     int _lastFlightId = 0;
     std::vector<std::pair<BaseCard*, std::weak_ptr<Tween>>> _returns;  // flights to a place, by tile

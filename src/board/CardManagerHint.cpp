@@ -1,5 +1,6 @@
 // Hints: two markers on the first two free tiles of a pairing group drawn at random among the
-// groups that can pair now. They stay until the next tap on a tile, a shuffle or an unload.
+// groups that can pair now. They stay until the next tap on a tile, a shuffle or an unload; a
+// marked tile still flying to its place gets its marker when it lands.
 #include "board/CardManager.h"
 #include "data/DataModel.h"
 #include "engine/Node.h"
@@ -27,16 +28,31 @@ bool CardManager::ShowHintsEffect() {
     if (pairable.empty()) return false;
 
     const std::vector<BaseCard*>& chosen = *pairable[Random::Range(0, static_cast<int>(pairable.size()))];
-    Ref<Node>* markers[2] = {&_hintsObj1, &_hintsObj2};
-    for (int k = 0; k < 2; ++k) {
-        Node* marker = markers[k]->Live();
-        Node* obj = chosen[k]->cardObj.Get();
-        if (!marker || !obj) continue;
-        marker->SetPosition(obj->Position() + Vector3{0, 0, kMarkerDepth});
-        if (auto* sr = marker->GetComponent<SpriteRenderer>()) sr->SetSortingOrder(AssignSortingOrder(*chosen[k]));
-    }
     _showHints = true;
+    for (int k = 0; k < 2; ++k) {
+        _hintTiles[k] = chosen[k];
+        PlaceHintMarker(*chosen[k]);
+    }
     return true;
+}
+
+void CardManager::PlaceHintMarker(const BaseCard& tile) {
+    if (!_showHints) return;
+    for (int k = 0; k < 2; ++k) {
+        if (_hintTiles[k] != &tile) continue;
+        Node* marker = (k == 0 ? _hintsObj1 : _hintsObj2).Live();
+        Node* obj = tile.cardObj.Get();
+        if (!marker || !obj) continue;
+        auto* sr = marker->GetComponent<SpriteRenderer>();
+        // A tile still flying to its place (a shuffle, an undo) is outlined when it lands there.
+        if (IsReturning(tile)) {
+            marker->SetPosition(kHidden);
+            if (sr) sr->SetSortingOrder(kHiddenOrder);
+            continue;
+        }
+        marker->SetPosition(obj->Position() + Vector3{0, 0, kMarkerDepth});
+        if (sr) sr->SetSortingOrder(AssignSortingOrder(tile));
+    }
 }
 
 void CardManager::HideHintsEffect() {
@@ -47,4 +63,5 @@ void CardManager::HideHintsEffect() {
             if (auto* sr = marker->GetComponent<SpriteRenderer>()) sr->SetSortingOrder(kHiddenOrder);
         }
     _showHints = false;
+    _hintTiles = {};
 }

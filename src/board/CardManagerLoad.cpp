@@ -81,6 +81,7 @@ void CardManager::Uninstall() {
 
 void CardManager::LoadAllCards(int level) {
     _dataLoadDone = false;
+    _loadError.clear();
     _currentAllLayerDict.Clear();
     _loading.Stop();  // a newer load replaces one still under way
     _loading = VantorFramework::VantorTool::VantorTool::Host().StartRoutine(LoadRoutine(level, _alive));
@@ -97,7 +98,10 @@ Routine CardManager::LoadRoutine(int level, std::weak_ptr<int> alive) {
     try {
         co_await std::move(read);
     } catch (const std::exception& e) {
-        Log::Error(std::string("level ") + std::to_string(level) + " could not be loaded: " + e.what());
+        if (alive.expired()) co_return;
+        _loadError = e.what();
+        Log::Error(std::string("level ") + std::to_string(level) + " could not be loaded: " + _loadError);
+        DelLoadFailed.Raise(level, _loadError);
         co_return;
     }
     if (alive.expired() || CardsOnBoard() == 0) co_return;  // the set-up failed and said why
@@ -225,6 +229,7 @@ void CardManager::UnLoadAllCards() {
     _comboLeftTime = -1;
     DataModel::Instance().ComboLevel = 0;
     _showHints = false;
+    _hintTiles = {};
     if (Node* puff = _smog.Live()) {
         puff->SetPosition(kHidden);
         puff->SetActive(false);

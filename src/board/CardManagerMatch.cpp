@@ -88,7 +88,9 @@ bool CardManager::CanPickPair(const BaseCard& cur) const {
 void CardManager::PickPair(BaseCard& cur) {
     if (!_lastTouchedCards) return;
     BaseCard& s = *_lastTouchedCards;
-    if (!CanPickPair(cur)) {
+    // A selection that is no longer free (something covers it again) cannot be matched: the
+    // tapped tile takes its place.
+    if (!CanPickPair(cur) || s.Status != CardStatus::CanUse) {
         // The tile does not pair with the selection: it becomes the selection instead.
         _lastTouchedCards = &cur;
         Node* obj = cur.cardObj.Get();
@@ -314,12 +316,19 @@ void CardManager::EffectMoveTo(BaseCard& tile, float terminal, bool showEffect, 
         if (alive.expired()) return;
         if (SpriteRenderer* s = sprite.Live()) s->SetSortingOrder(AssignSortingOrder(*t));
     });
-    sequence->OnComplete([this, alive, useForce] {
-        if (!alive.expired()) CheckCameraPos(useForce, false);
+    sequence->OnComplete([this, alive, useForce, t] {
+        if (alive.expired()) return;
+        std::erase_if(_returns, [t](const auto& entry) { return entry.first == t; });
+        PlaceHintMarker(*t);
+        CheckCameraPos(useForce, false);
     });
     std::erase_if(_returns, [](const auto& entry) { return entry.second.expired(); });
     _returns.emplace_back(t, sequence);
     TrackMotion(sequence);
+}
+
+bool CardManager::IsReturning(const BaseCard& tile) const {
+    return std::any_of(_returns.begin(), _returns.end(), [&](const auto& entry) { return entry.first == &tile && !entry.second.expired(); });
 }
 
 void CardManager::StopReturn(BaseCard& tile, bool complete) {
@@ -345,6 +354,12 @@ void CardManager::EffectShakeCard(BaseCard& tile) {
         if (!alive.expired()) t->IsVib = false;
     });
     TrackMotion(shake);
+}
+
+void CardManager::DropBlockedSelection() {
+    if (!_lastTouchedCards || _lastTouchedCards->Status == CardStatus::CanUse) return;
+    _lastTouchedCards = nullptr;
+    Checked(false, 0, {});
 }
 
 void CardManager::StopEffect() {

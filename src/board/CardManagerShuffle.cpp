@@ -78,10 +78,26 @@ void CardManager::Shuffle(bool isAuto) {
         }
     }
 
+    // An undo puts a tile back on the point it left. Once tiles stand on points they did not hold
+    // before (a flattened tower, the rescue layout), such a point may be covered or taken, so the
+    // last match can no longer be taken back.
+    if (LayoutChangedByShuffle()) ClearHistory();
     _shuffuleAllCards.clear();
     _shuffleAllLayer.clear();
     _shuffleAllIndex.clear();
     EndCombo();
+    DropBlockedSelection();
+}
+
+bool CardManager::LayoutChangedByShuffle() const {
+    std::vector<std::pair<int, int>> before, after;
+    for (std::size_t k = 0; k < _shuffuleAllCards.size(); ++k) {
+        before.emplace_back(_shuffleAllLayer[k], _shuffleAllIndex[k]);
+        after.emplace_back(_shuffuleAllCards[k]->Layer, _shuffuleAllCards[k]->Index);
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    return before != after;
 }
 
 // [SECTION] Tower flattening

@@ -26,6 +26,8 @@ void CardManager::PlayBackStep(int stepNum) {
     // combo also sets the statuses of the tiles that came back.
     EndCombo();
     DataModel::Instance().ClearCards();
+    // A tile brought back may cover the selected one again.
+    DropBlockedSelection();
 }
 
 void CardManager::ClearHistory() {

@@ -74,3 +74,13 @@ TEST_F(GameAppTest, AnUncreatableDataFolderIsReported) {
     EXPECT_EQ(GameApp(o).Run(out, err), 1);
     EXPECT_NE(err.str().find("cannot create the data folder"), std::string::npos) << err.str();
 }
+
+TEST_F(GameAppTest, ALevelThatDoesNotExistFailsTheHeadlessRunAndSaysWhy) {
+    GameOptions o = Options();
+    o.headless = true;
+    o.after = 0.5;
+    o.level = 100000;
+    EXPECT_EQ(GameApp(o).Run(out, err), 1);
+    EXPECT_NE(err.str().find("level 100000 could not be loaded"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("level_100000.dat"), std::string::npos) << "the file it looked for: " << err.str();
+}

@@ -8,6 +8,7 @@
 #include "data/MissionDataModel.h"
 #include "engine/BoxCollider.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 
@@ -285,3 +286,62 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SeasonAfterUndo,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(BoardHintUndo, AnUndoThatCoversTheSelectedTileAgainLetsTheSelectionGo) {
+    BaseCard* a = PlaceAt(1, 3, 3, 1);  // on top of c
+    BaseCard* b = PlaceAt(1, 7, 0);
+    BaseCard* c = PlaceAt(9, 3, 3);
+    BaseCard* d = PlaceAt(9, 9, 0);
+    Ready();
+    MatchAndLand(b, a);
+    Tap(*c);
+    ASSERT_EQ(Board().SelectedCard(), c);
+
+    Board().PlayBackStep(2);
+    ASSERT_EQ(c->Status, CardStatus::Fixed) << "covered again";
+    EXPECT_EQ(Board().SelectedCard(), nullptr);
+    EXPECT_TRUE(Near(RootsNamed("-2").at(0)->Position(), kHidden)) << "the marker went with it";
+    Frames(60);
+    Tap(*d);
+    EXPECT_EQ(c->Status, CardStatus::Fixed) << "a covered tile is never matched";
+    EXPECT_EQ(d->Status, CardStatus::CanUse);
+    EXPECT_EQ(Board().SelectedCard(), d);
+}
+
+TEST_F(BoardHintUndo, AHintAskedForWhileTilesFlyHomeOutlinesThemWhereTheyAreOnlyOnceLanded) {
+    // Asked for 0.3 s into a shuffle, the hint may mark tiles still on their way: their outlines
+    // wait for them, and never stand over empty table.
+    int waited = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        Random::InitState(seed);
+        SetUpGrid(14, 10, 2);
+        Lay({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
+        Board().Shuffle(false);
+        Frames(30);
+        ASSERT_TRUE(Board().ShowHintsEffect());
+        std::vector<Node*> markers = RootsNamed("-3");
+        ASSERT_EQ(markers.size(), 2u);
+        auto onATile = [&](const Node* marker) {
+            for (BaseCard* t : Board().CurrentLevelList())
+                if (Board().FindCard(t->Layer, t->Index) == t && Near(marker->Position(), t->cardObj->Position() + Vector3{0, 0, -0.1f})) return t;
+            return static_cast<BaseCard*>(nullptr);
+        };
+        for (Node* marker : markers) {
+            if (Near(marker->Position(), kHidden)) {
+                ++waited;
+                continue;
+            }
+            EXPECT_NE(onATile(marker), nullptr) << "an outline shown lies on its tile";
+        }
+        Frames(80);
+        BaseCard* first = onATile(markers[0]);
+        BaseCard* second = onATile(markers[1]);
+        ASSERT_TRUE(first && second) << "both outlines on their tiles once landed";
+        EXPECT_NE(first, second);
+        EXPECT_TRUE(FacesPair(first->ID, second->ID));
+        EXPECT_EQ(first->Status, CardStatus::CanUse);
+        EXPECT_EQ(second->Status, CardStatus::CanUse);
+    }
+    EXPECT_GT(waited, 0) << "some hint marked a tile still in flight";
+}

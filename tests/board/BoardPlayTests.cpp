@@ -2,7 +2,10 @@
 // screen points on the headless desktop platform, frames of 0.01 s.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BoardTest.h"
+#include "data/ConfigLoader.h"
 #include "data/DataModel.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -374,3 +377,26 @@ TEST_F(BoardPlay, AMissingSoundIsLoggedOnceAndPlayGoesOn) {
 }
 
 }  // namespace
+
+TEST_F(BoardPlay, TheShippedRefusalShakeTremblesWithinTheTilesOwnEdge) {
+    // The shipped configuration, not the defaults: a refused tile must not be thrown over its
+    // neighbours. Its edge is one layer's shift deep, the narrower side of which bounds the shake.
+    ConfigLoader::BuildConfigNode(GetScene(), std::string(PAGODA_SOURCE_DIR) + "/assets/" + ConfigLoader::CONFIG_FILE);
+    PlaceAt(7, 1, 0);
+    BaseCard* blocked = PlaceAt(8, 1, 2);
+    PlaceAt(9, 1, 4);
+    Ready();
+    ASSERT_EQ(blocked->Status, CardStatus::Fixed);
+    const Vector3 home = blocked->cardObj->Position();
+    Tap(*blocked);
+    ASSERT_TRUE(blocked->IsVib);
+    float farthest = 0;
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        Vector3 d = blocked->cardObj->Position() - home;
+        farthest = std::max(farthest, std::sqrt(d.x * d.x + d.y * d.y));
+    }
+    EXPECT_GT(farthest, 0.02f) << "it still trembles";
+    EXPECT_LT(farthest, CardManager::CARDS_XOFFSET) << "within its own edge";
+    ExpectNear(blocked->cardObj->Position(), home, "back in place");
+}

@@ -547,3 +547,77 @@ TEST_F(BoardShuffle, ShuffleAfterShuffleThroughPlayKeepsFacesRecordsAndLayout) {
     }
     Random::SetFixedSeed(std::nullopt);
 }
+
+TEST_F(BoardShuffle, AShuffleThatCoversTheSelectedTileLetsTheSelectionGo) {
+    // Eight tiles on the bottom layer and two over two of its points: a deal may put the selected
+    // face under one of them. A selection still free after the shuffle stays.
+    int covered = 0, stayed = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        Random::InitState(seed);
+        Build(9, 10, 2, {{1, 0, 1, 0}, {1, 0, 1, 3}, {2, 0, 1, 6}, {2, 0, 1, 9}, {3, 0, 5, 0}, {3, 0, 5, 3},
+                         {4, 0, 5, 6}, {4, 0, 5, 9}, {5, 1, 1, 3}, {5, 1, 5, 6}});
+        Board().UpdateUseableStatus(false);
+        BaseCard* chosen = Board().FindCard(0, 1 * 10 + 0);
+        Tap(*chosen);
+        ASSERT_EQ(Board().SelectedCard(), chosen);
+        Board().Shuffle(false);
+        Settle();
+        if (chosen->Status == CardStatus::CanUse) {
+            ++stayed;
+            EXPECT_EQ(Board().SelectedCard(), chosen);
+            continue;
+        }
+        ++covered;
+        EXPECT_EQ(Board().SelectedCard(), nullptr);
+        EXPECT_EQ(RootsNamed("-2").at(0)->Position(), Vector3(999, 999, 999));
+        // A free tile of the same face is now a selection of its own, not a match.
+        BaseCard* same = nullptr;
+        for (BaseCard* t : TilesInMapOrder(Board()))
+            if (t != chosen && t->ID == chosen->ID && t->Status == CardStatus::CanUse) same = t;
+        if (!same) continue;
+        Tap(*same);
+        EXPECT_EQ(chosen->Status, CardStatus::Fixed) << "a covered tile is never matched";
+        EXPECT_EQ(same->Status, CardStatus::CanUse);
+        EXPECT_EQ(Board().SelectedCard(), same);
+    }
+    EXPECT_GT(covered, 0);
+    EXPECT_GT(stayed, 0);
+}
+
+TEST_F(BoardShuffle, UndoAfterAShuffleThatMovedTilesToNewPointsBringsNothingBack) {
+    struct Case {
+        const char* what;
+        std::vector<At> tiles;  // the first two are the pair matched before the shuffle
+        bool keepsHistory;
+    };
+    // The pair stands where the rescue layout puts its first two tiles; beside it a pyramid whose
+    // top is its only free tile. Or a tower of two single tiles over a wide layer. Or a shuffle
+    // that keeps the layout, after which the match can still be taken back.
+    const std::vector<Case> cases = {
+        {"the rescue layout", {{20, 0, 1, 5}, {20, 0, 1, 7}, {1, 0, 5, 3}, {2, 0, 5, 5}, {3, 0, 5, 7}, {1, 1, 5, 4}, {2, 1, 5, 6}, {3, 2, 5, 5}}, false},
+        {"a flattened tower", {{20, 0, 1, 1}, {20, 0, 1, 9}, {1, 0, 4, 1}, {1, 0, 4, 5}, {2, 0, 4, 9}, {2, 0, 7, 1}, {3, 1, 7, 5}, {3, 2, 7, 8}}, false},
+        {"the same points", {{20, 0, 1, 1}, {20, 0, 1, 9}, {1, 0, 4, 1}, {1, 0, 4, 5}, {2, 0, 4, 9}, {2, 0, 7, 1}, {3, 0, 7, 5}, {3, 0, 7, 9}}, true},
+    };
+    for (const Case& c : cases)
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed);
+            Random::InitState(seed);
+            Build(9, 11, 3, c.tiles);
+            Board().UpdateUseableStatus(false);
+            BaseCard* a = Board().FindCard(0, 1 * 11 + c.tiles[0].col);
+            BaseCard* b = Board().FindCard(0, 1 * 11 + c.tiles[1].col);
+            Tap(*a);
+            Tap(*b);
+            ASSERT_EQ(a->Status, CardStatus::Used);
+            for (int k = 0; k < 3; ++k) Settle();  // the match flight lands
+            Board().Shuffle(false);
+            Settle();
+            EXPECT_EQ(Board().MoveHistory().empty(), !c.keepsHistory);
+            Board().PlayBackStep(2);
+            Settle();
+            EXPECT_EQ(BoardInconsistency(), "");
+            EXPECT_EQ(Board().CardsOnBoard(), c.keepsHistory ? 8 : 6);
+            EXPECT_EQ(Board().CurrentLevelList().size(), 8u) << "every record keeps its display object";
+        }
+}
