@@ -11,6 +11,7 @@
 #include "app/LoadFailureNotice.h"
 #include "board/CardManager.h"
 #include "data/ConfigLoader.h"
+#include "data/GameConfig.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Template.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@
 #include "framework/AssetPathManager.h"
 #include "framework/ShowFPS.h"
 #include "framework/SingletonRegistry.h"
+#include "services/NotificationManager.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,9 @@ GameManager& GameApp::BuildStartScene(Scene& scene, const std::string& assetsDir
         if (!scenePart) throw std::runtime_error(std::string("the start scene needs the template ") + path);
         Instantiate(*scenePart);
     }
+    // The reminders are a scene component of their own; creating it cancels what a previous run
+    // left pending.
+    scene.CreateNode("NotificationManager")->AddComponent<NotificationManager>();
     Node* node = scene.CreateNode("GameManager");
     return *node->AddComponent<GameManager>();
 }
@@ -80,6 +85,10 @@ bool GameApp::StartGame(Engine& engine, std::ostream& err) {
     paths.SetPersistentDataPath(_options.dataDir);
     try {
         BuildStartScene(engine.GetScene(), _options.assetsDir);
+        GameConfig& config = GameConfig::Instance();
+        if (_options.videoDelay) config.HouseVideoDelay = *_options.videoDelay;
+        if (_options.videoLength) config.HouseVideoLength = *_options.videoLength;
+        if (_options.noVideos) config.HouseVideoOff = true;
         engine.GetScene().CreateNode("DesktopShortcuts")->AddComponent<DesktopShortcuts>();
         engine.GetScene().CreateNode("LoadFailureNotice")->AddComponent<LoadFailureNotice>();
     } catch (const std::exception& e) {

@@ -22,6 +22,10 @@ struct GameOptions {
     bool headless = false;
     std::optional<std::string> screenshot;
     double after = 2.0;                   // seconds of frames to run headless
+    // The house videos, when not as configured.
+    std::optional<float> videoDelay;      // seconds until a video is ready
+    std::optional<float> videoLength;     // seconds a video runs
+    bool noVideos = false;                // never a video: the "no video" paths
 };
 
 class GameApp {

@@ -17,6 +17,7 @@
 #include "framework/LDebug.h"
 #include "framework/UIManager.h"
 #include "framework/UIProxy.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr int kTargetFrameRate = 100;
@@ -61,6 +62,7 @@ void GameManager::Start() {
 void GameManager::RegisterModules() {
     DataModel& record = DataModel::Instance();
     GameConfig& config = GameConfig::Instance();
+    AdManager::Instance().Install();                                                    // 1
     record.LoadConfigs();                                                               // 2
     record.SetUseNotify(config.Notification);                                           // 4
     // The check is set before the missions load, so the day is watched even if they fail.  5

@@ -37,7 +37,18 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 86400.0))
         ->capture_default_str();
 
+    float videoDelay = 0, videoLength = 0;
+    auto* videoDelayOpt = cli.add_option("--video-delay", videoDelay, "Seconds until a rewarded video is ready")
+                              ->type_name("SECONDS")
+                              ->check(CLI::Range(0.0, 3600.0));
+    auto* videoLengthOpt = cli.add_option("--video-length", videoLength, "Seconds a rewarded video runs")
+                               ->type_name("SECONDS")
+                               ->check(CLI::Range(0.0, 600.0));
+    cli.add_flag("--no-videos", options.noVideos, "Never have a rewarded video ready");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*videoDelayOpt) options.videoDelay = videoDelay;
+    if (*videoLengthOpt) options.videoLength = videoLength;
     if (*levelOpt) options.level = level;
     if (*seedOpt) options.seed = seed;
     if (*shotOpt) options.screenshot = screenshot;

@@ -26,6 +26,9 @@ void GameConfig::Configure(const nlohmann::json& values) {
     f.Read("notify_text", notify_text);
     f.Read("notifyAfterCloseApp", notifyAfterCloseApp, 0.0f);
     f.Read("notifyHours", notifyHours, 0, 23);
+    f.Read("HouseVideoDelay", HouseVideoDelay, 0.0f, 3600.0f);
+    f.Read("HouseVideoLength", HouseVideoLength, 0.0f, 600.0f);
+    f.Read("HouseVideoOff", HouseVideoOff);
     f.Read("MediationAppKey", MediationAppKey);
     f.Read("SocialAppID", SocialAppID);
     f.Finish();

@@ -39,6 +39,11 @@ public:
     float notifyAfterCloseApp = 300;
     /// Hour of the daily reminder, 0 to 23.
     int notifyHours = 12;
+    /// The local rewarded-video provider: seconds until a video is ready after start-up (and after
+    /// each one), seconds a video runs, and a switch that never makes one ready.
+    float HouseVideoDelay = 3;
+    float HouseVideoLength = 5;
+    bool HouseVideoOff = false;
     /// Service keys; the game has none built in.
     std::string MediationAppKey;
     std::string SocialAppID;

@@ -19,6 +19,9 @@
 #include "framework/InputControlManager.h"
 #include "framework/LDebug.h"
 #include "framework/SingletonRegistry.h"
+#include "data/MissionDataModel.h"
+#include "services/AdManager.h"
+#include "services/NotificationManager.h"
 
 namespace {
 const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
@@ -79,6 +82,16 @@ TEST_F(GameManagerTest, TheFirstFrameBringsTheModulesUp) {
     EXPECT_FLOAT_EQ(gm.FadeTime(), GameConfig::Instance().FadeTime);
     App().StepUntil([] { return DataModel::Instance().TotalLevels() > 0; }, 2.0);
     EXPECT_EQ(DataModel::Instance().TotalLevels(), 299) << "the shipped levels index is read";
+}
+
+TEST_F(GameManagerTest, TheAdManagerComesUpFirstAndTheRemindersAreASceneComponent) {
+    GameManager& gm = GameApp::BuildStartScene(GetScene(), kAssets);
+    EXPECT_NE(GetScene().FindObjectOfType<NotificationManager>(), nullptr);
+    // The missions' report seam is set by the ad manager, before the missions load (step 5).
+    gm.SetMissionDayCheck(nullptr);
+    App().Frame();
+    ASSERT_NE(AdManager::Instance().Adapter(), nullptr);
+    EXPECT_TRUE(MissionDataModel::Instance().DelSendDOT);
 }
 
 TEST_F(GameManagerTest, MainUpdateIsRaisedOncePerFrameOnlyWhileTheMissionHookIsSet) {
