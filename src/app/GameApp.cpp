@@ -26,6 +26,8 @@
 #include "framework/ShowFPS.h"
 #include "framework/SingletonRegistry.h"
 #include "services/NotificationManager.h"
+#include "services/ServicePlatforms.h"
+#include "services/desktop/DesktopNotifier.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +159,9 @@ int GameApp::RunWindow(std::ostream& err) {
         err << "pagoda: no window could be opened (" << e.what() << "); try --headless\n";
         return 1;
     }
+    // Reminders reach the desktop only from a real window: a headless run never leaves them behind.
+    ServicePlatforms::Instance().SetNotifications(
+        std::make_shared<DesktopNotifier>(DesktopNotifier::FindHelper(PAGODA_NOTIFY_DIR), _options.dataDir + "/reminders"));
     if (!StartGame(app->GetEngine(), err)) return 1;
     app->Frame();  // the modules come up in the first frame
     OpenFirstLevel();
