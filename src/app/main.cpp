@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 
+#include "app/AssetLocator.h"
 #include "app/GameApp.h"
 #include "framework/AssetPathManager.h"
 
@@ -15,8 +16,7 @@ int main(int argc, char** argv) {
 
     GameOptions options;
     options.dataDir = VantorFramework::AssetPathManager::DefaultDataFolder();
-    options.assetsDir = PAGODA_ASSETS_DIR;
-    options.mediaDir = PAGODA_MEDIA_DIR;
+    std::string assetsDir;
     int level = 0;
     std::uint32_t seed = 0;
     std::string screenshot;
@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder for preferences, log and event files")
         ->type_name("DIR")
         ->capture_default_str();
+    cli.add_option("--assets-dir", assetsDir, "Folder holding the game's files (levels, templates, art, sounds)")
+        ->type_name("DIR");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--headless", options.headless, "Run without a window");
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Save a picture of the screen to FILE after --after seconds")
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     if (*shotOpt) options.screenshot = screenshot;
 
     try {
+        // The generated art and sounds travel inside the assets folder's Resources/.
+        options.assetsDir = AssetLocator::Find(AssetLocator::ForThisProcess(assetsDir, argv[0]));
         return GameApp(std::move(options)).Run(std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "pagoda: " << e.what() << "\n";
