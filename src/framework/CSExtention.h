@@ -1,6 +1,9 @@
-// Runtime composite formatting with positional placeholders: "{0}", "{1}", … (a placeholder may
-// carry fmt's formatting options after a colon, "{0:.1f}"; "{{" and "}}" are literal braces).
-// Used for texts whose format comes from data, such as localised strings.
+// Runtime composite formatting, the way the game's texts are written: "{0}", "{1}", … with an
+// optional width after a comma ("{0,5}" pads on the left, "{0,-5}" on the right) and an optional
+// number format after a colon. Number formats are standard ("D4", "F1", "N0", "X2", "E2", "G",
+// "P0": a letter and a precision) or custom ("00", "0000", "#,##0", "0.0#", "0%"), with halves
+// rounded away from zero. "{{" and "}}" are literal braces. Texts whose format comes from data
+// (localised strings, mission names) go through here.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +19,9 @@ namespace VantorFramework {
 
 class CSExtention {
 public:
-    /// The common call: FormatWith("LEVEL {0}", {7}). A placeholder without an argument, or a
-    /// malformed format, throws std::invalid_argument whose message holds the format text.
+    /// The common call: FormatWith("LEVEL {0:0000}", {7}) gives "LEVEL 0007". A placeholder
+    /// without an argument, a malformed format or a number format that does not fit its argument
+    /// throws std::invalid_argument whose message holds the format text.
     static std::string FormatWith(std::string_view format, std::initializer_list<FormatArg> args);
     static std::string FormatWith(std::string_view format, const std::vector<FormatArg>& args);
     /// FormatWith("LEVEL {0}", level).
