@@ -1,19 +1,21 @@
-// The application as the command line starts it: prepares the data folder (log file, preference
-// store), the resource and streaming-assets folders and the random seed, builds the start scene
-// and runs frames. There is no window backend yet, so every run is headless.
+// The application as the command line starts it: a game session (data folder, preference store,
+// resources, the start scene) in a window, or headless with a fixed frame step for screenshots,
+// soak runs and tests.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
 class Engine;
 class GameManager;
+class GameSession;
 class Scene;
 
 struct GameOptions {
-    std::optional<int> level;             // the level to open (level 1 in a window when not given)
+    std::optional<int> level;             // the level to enter at start (the main menu when not given)
     std::optional<std::uint32_t> seed;    // fixes the random stream for a replayable run
     std::string dataDir;                  // preferences, log and event files; created if missing
     std::string assetsDir;                // the folder holding Resources/ and StreamingAssets/
@@ -42,8 +44,9 @@ public:
     static GameManager& BuildStartScene(Scene& scene, const std::string& assetsDir);
 
 private:
-    bool StartGame(Engine& engine, std::ostream& err);
-    void OpenFirstLevel();
+    /// The session, or none with the reason written to `err`.
+    std::unique_ptr<GameSession> StartSession(Engine& engine, std::ostream& err);
+    void OpenFirstLevel(GameSession& session);
     int RunHeadless(std::ostream& out, std::ostream& err);
     int RunWindow(std::ostream& err);
 

@@ -17,14 +17,31 @@
 #include "framework/LDebug.h"
 #include "framework/UIManager.h"
 #include "framework/UIProxy.h"
+#include "framework/VantorTool.h"
+#include "screens/UIMessage.h"
 #include "services/AdManager.h"
 
 namespace {
 constexpr int kTargetFrameRate = 100;
 constexpr float kStartFadeSeconds = 0.5f;  // the start-up fade-in, whatever the configured fade time
+constexpr float kMenuFadeInDelay = 0.2f;   // the menu is shown, then uncovered this much later
+using Tool = VantorFramework::VantorTool::VantorTool;
+
+/// Shows a screen the game may not have yet (the stuck and result screens of the board, the help
+/// of a first level): without its template the request is logged, not raised.
+bool ShowIfPresent(const std::string& path) {
+    UIManager& screens = UIManager::Instance();
+    if (!screens.LoadResourceFunc || !screens.LoadResourceFunc(path)) {
+        Log::Warning("no screen at " + path + " yet");
+        return false;
+    }
+    screens.Show(path);
+    return true;
 }
+}  // namespace
 
 void GameManager::Awake() {
+    IGameFlow::SetCurrent(this);
     _isGame = false;
     Application::SetTargetFrameRate(kTargetFrameRate);
 }
@@ -36,8 +53,7 @@ void GameManager::Start() {
     Log::SetEnabled(debugMode);
     RegisterModules();
     UIManager& screens = UIManager::Instance();
-    // Until the main menu's screen exists the start scene opens on the board alone.
-    if (screens.LoadResourceFunc && screens.LoadResourceFunc(DataModel::UI::UI_MAIN)) screens.Show(DataModel::UI::UI_MAIN);
+    screens.Show(DataModel::UI::UI_MAIN);
     screens.HideFade(kStartFadeSeconds, nullptr);
 }
 
@@ -64,6 +80,8 @@ void GameManager::RegisterModules() {
     GameConfig& config = GameConfig::Instance();
     AdManager::Instance().Install();                                                    // 1
     record.LoadConfigs();                                                               // 2
+    // Created once and never removed: every level start shows the in-game screen.           3
+    record.DelStartGame.Subscribe([] { ShowIfPresent(DataModel::UI::UI_GAME); });
     record.SetUseNotify(config.Notification);                                           // 4
     // The check is set before the missions load, so the day is watched even if they fail.  5
     SetMissionDayCheck([] { MissionDataModel::Instance().CheckDay(Clock::Now()); });
@@ -83,6 +101,7 @@ void GameManager::RegisterModules() {
     // The board cannot see this component: it is handed the level clock and the main update.
     Ref<GameManager> self = this;
     board.IsGameRunning = [self] { return self.Live() && self->IsGame(); };
+    board.ShowScreen = [](const std::string& path) { ShowIfPresent(path); };
     DelMainUpdate.Subscribe([] { CardManager::Instance().UpdateEngine(); });
 }
 
@@ -92,8 +111,99 @@ void GameManager::Update() {
     if (DelMainUpdate.HasSubscribers()) DelMainUpdate.Raise();
 }
 
+void GameManager::OnDestroy() {
+    if (IGameFlow::Current() == this) IGameFlow::SetCurrent(nullptr);
+}
+
 void GameManager::OnApplicationPause(bool paused) {
     // Only a return from the background matters here: the player left to rate the game.
     if (paused) return;
     if (DataModel2::Instance().outRate) DataModel2::Instance().ShowRateReward();
+}
+
+// [SECTION] Between the menu and a level
+
+void GameManager::EnterGame(int levelID) {
+    _isGame = false;
+    _inGame = true;
+    ++_changing;
+    const int ticket = ++_enterTicket;
+    Ref<GameManager> self = this;
+    UIManager::Instance().ShowFade(_fadeTime, [self, levelID, ticket] {
+        if (!self.Live()) return;
+        DataModel::Instance().SetCurrentLevel(levelID);
+        CardManager& board = CardManager::Instance();
+        board.UnLoadAllCards();
+        board.LoadAllCards(levelID);
+        UIManager& screens = UIManager::Instance();
+        screens.Close(DataModel::UI::UI_MAIN, false);
+        screens.Close(DataModel::UI::UI_LEVELS, false);
+        screens.Close(DataModel::UI::UI_MISSION, false);
+        Tool::WaitUntilFunction(
+            [self, ticket] {
+                if (!self.Live() || self->_enterTicket != ticket) return true;
+                return CardManager::Instance().DataLoadDone() || !CardManager::Instance().LoadError().empty();
+            },
+            [self, levelID, ticket] {
+                if (!self.Live()) return;
+                if (self->_enterTicket != ticket) {  // a newer entry took over
+                    --self->_changing;
+                    return;
+                }
+                CardManager& loaded = CardManager::Instance();
+                if (!loaded.LoadError().empty()) {
+                    self->LevelLoadFailed(levelID, loaded.LoadError());
+                    return;
+                }
+                UIManager::Instance().HideFade(self->_fadeTime, [self] {
+                    if (!self.Live()) return;
+                    --self->_changing;
+                    // The first-entry help of the prologue's levels stops the clock until it is
+                    // closed; until that screen exists the level starts at once.
+                    self->_isGame = true;
+                });
+            });
+        BaseUI::ReleaseUnusedAssets();
+    });
+}
+
+void GameManager::ReStartGame() { EnterGame(DataModel::Instance().CurrentLevel()); }
+
+void GameManager::EnterMainMenu() {
+    _isGame = false;
+    _inGame = false;
+    ++_changing;
+    ++_enterTicket;  // a level still loading is dropped
+    Ref<GameManager> self = this;
+    UIManager::Instance().ShowFade(_fadeTime, [self] {
+        if (!self.Live()) return;
+        CardManager::Instance().UnLoadAllCards();
+        UIManager& screens = UIManager::Instance();
+        screens.Close(DataModel::UI::UI_LEVELS, false);
+        screens.Close(DataModel::UI::UI_GAME, false);
+        screens.Show(DataModel::UI::UI_MAIN);
+        Tool::DelayPlayFunction(kMenuFadeInDelay, [self] {
+            if (!self.Live()) return;
+            UIManager::Instance().HideFade(self->_fadeTime, [self] {
+                if (self.Live()) --self->_changing;
+            });
+        });
+        BaseUI::ReleaseUnusedAssets();
+    });
+}
+
+void GameManager::LevelLoadFailed(int levelID, const std::string& why) {
+    // Never an empty in-game screen over an empty board: the player is back on the menu and told.
+    Log::Error("level " + std::to_string(levelID) + " could not be opened: " + why);
+    _isGame = false;
+    _inGame = false;
+    CardManager::Instance().UnLoadAllCards();
+    UIManager& screens = UIManager::Instance();
+    screens.Close(DataModel::UI::UI_GAME, false);
+    screens.Show(DataModel::UI::UI_MAIN);
+    UIMessage::Tell("Level {0} could not be opened.", levelID);
+    Ref<GameManager> self = this;
+    screens.HideFade(_fadeTime, [self] {
+        if (self.Live()) --self->_changing;
+    });
 }

@@ -26,14 +26,14 @@ protected:
 TEST_F(GameAppTest, HeadlessRunTicksForTheAskedTimeAndPreparesTheDataFolder) {
     GameOptions o = Options();
     o.headless = true;
-    o.after = 0.5;
+    o.after = 1.5;
     o.level = 3;
     o.seed = 99;
     EXPECT_EQ(GameApp(o).Run(out, err), 0) << err.str();
     EXPECT_TRUE(std::filesystem::is_directory(o.dataDir));
     EXPECT_TRUE(std::filesystem::exists(o.dataDir + "/pagoda.log"));
     std::string summary = out.str();
-    EXPECT_NE(summary.find("ran 50 frames"), std::string::npos) << summary;  // 0.5 s at the game's 100 fps
+    EXPECT_NE(summary.find("ran 150 frames"), std::string::npos) << summary;  // 1.5 s at the game's 100 fps
     EXPECT_NE(summary.find("level 3 holds 12 tiles"), std::string::npos) << summary;
     EXPECT_NE(summary.find("seed 99"), std::string::npos) << summary;
     EXPECT_EQ(summary.find('\n'), summary.size() - 1);  // one line
@@ -78,7 +78,7 @@ TEST_F(GameAppTest, AnUncreatableDataFolderIsReported) {
 TEST_F(GameAppTest, ALevelThatDoesNotExistFailsTheHeadlessRunAndSaysWhy) {
     GameOptions o = Options();
     o.headless = true;
-    o.after = 0.5;
+    o.after = 1.5;  // the level is asked for once the fade has covered the menu
     o.level = 100000;
     EXPECT_EQ(GameApp(o).Run(out, err), 1);
     EXPECT_NE(err.str().find("level 100000 could not be loaded"), std::string::npos) << err.str();

@@ -1,5 +1,8 @@
-// What images and particles draw, the UI animation kinds, and the references a template lists.
+// What images (plain, filled, sliced) and particles draw, the UI animation kinds, and the references a template lists.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
 
 #include "UiTest.h"
 #include "WidgetTest.h"
@@ -73,6 +76,33 @@ TEST_F(ImageTest, ASpriteIsDrawnWholeAndNativeSizeTakesItsPixels) {
     EXPECT_FLOAT_EQ(maxU, 0.5f) << "half the picture for half the fill";
     image.SetNativeSize();
     EXPECT_EQ(image.GetRectTransform().SizeDelta(), (Vector2{64, 32}));
+}
+
+TEST_F(ImageTest, ASlicedImageKeepsItsBordersAndStretchesItsMiddle) {
+    Resources::RegisterSprite("UI/Panel", std::make_shared<Sprite>(Sprite{"Panel", "", 64, 32, 100}));
+    auto columns = [](const RecordingPainter::Shape& shape) {
+        std::set<float> xs, us;
+        for (const auto& v : shape.vertices) {
+            xs.insert(std::round(v.position.x * 100) / 100);
+            us.insert(std::round(v.uv.x * 1000) / 1000);
+        }
+        return std::pair{std::vector<float>(xs.begin(), xs.end()), std::vector<float>(us.begin(), us.end())};
+    };
+    // 400 × 200 units at half scale: borders of 16 units are 8 pixels wide on screen.
+    ui::Image& image = Make(R"(, "sprite": "UI/Panel", "imageType": "Sliced", "slice": [16, 8, 16, 8])");
+    auto painter = Draw();
+    ASSERT_EQ(painter.shapes.size(), 1u);
+    EXPECT_EQ(painter.shapes[0].indices.size(), 9u * 6) << "nine parts";
+    auto [xs, us] = columns(painter.shapes[0]);
+    EXPECT_EQ(xs, (std::vector<float>{170, 178, 362, 370}));
+    EXPECT_EQ(us, (std::vector<float>{0, 0.25f, 0.75f, 1}));
+    // Narrower than its borders: they shrink together and the middle column goes.
+    image.GetRectTransform().SetSizeDelta({16, 200});
+    auto narrow = Draw();
+    ASSERT_EQ(narrow.shapes.size(), 1u);
+    EXPECT_EQ(columns(narrow.shapes[0]).first, (std::vector<float>{266, 270, 274}));
+    EXPECT_THROW(Make(R"(, "imageType": "Sliced", "slice": [1, 2, 3])"), std::exception);
+    EXPECT_THROW(Make(R"(, "imageType": "Sliced", "slice": [1, 2, 3, -4])"), std::exception);
 }
 
 TEST_F(ImageTest, RoundedPanelsOutlinesAndShadowsAreShapesOfTheirOwn) {

@@ -6,6 +6,7 @@
 //   Board/Puff.png, Board/Spark.png  the match puff and a particle for its burst
 //   Background/Pattern.png      a tileable lattice drawn white (the renderer lays it at 6 %)
 //   Background/Jade.png         the full background at the 1080 × 1920 reference size
+//   UI/*.png                    the screens' panels, buttons, stars, icons and gauges (UiArt)
 // Symbols come from the colour emoji font, which renders in colour only at 109 px; they are
 // scaled down with an area filter.
 #define SDL_MAIN_HANDLED  // our own main, no SDL_main wrapper
@@ -23,6 +24,7 @@
 
 #include "Canvas.h"
 #include "TileArt.h"
+#include "UiArt.h"
 
 namespace fs = std::filesystem;
 
@@ -246,6 +248,8 @@ int Run(int argc, char** argv) {
     Save(Spark(), out / "Board" / "Spark.png");
     Save(Pattern(96), out / "Background" / "Pattern.png");
     Save(Jade(1080, 1920), out / "Background" / "Jade.png");
+    fs::create_directories(out / "UI");
+    for (const UiArt::Picture& picture : UiArt::All()) Save(picture.canvas, out / (picture.path + ".png"));
 
     std::vector<Canvas> faces;
     {
@@ -258,7 +262,7 @@ int Run(int argc, char** argv) {
     }
     if (!sheet.empty()) Save(ContactSheet(faces), sheet);
     TTF_Quit();
-    std::printf("artgen: 50 faces and the board art in %s\n", out.string().c_str());
+    std::printf("artgen: 50 faces, the board art and the screens' art in %s\n", out.string().c_str());
     return 0;
 }
 }  // namespace

@@ -76,7 +76,10 @@ void Image::Paint(UiPainter& painter, const PaintContext& ctx) {
     }
 
     Color color{_color.r, _color.g, _color.b, alpha};
-    if (_sprite) {
+    if (_sprite && _type == Type::Sliced) {
+        AddSliced(ctx, r, color);
+        _mesh.Flush(painter, _sprite.get());
+    } else if (_sprite) {
         _mesh.AddRect(ctx, r, color, uv);
         _mesh.Flush(painter, _sprite.get());
     } else if (_borderWidth > 0) {
@@ -88,8 +91,28 @@ void Image::Paint(UiPainter& painter, const PaintContext& ctx) {
     }
 }
 
+void Image::AddSliced(const PaintContext& ctx, Rect r, Color color) {
+    const float w = static_cast<float>(_sprite->pixelWidth), h = static_cast<float>(_sprite->pixelHeight);
+    if (w <= 0 || h <= 0) return;
+    // Borders wider than the rectangle shrink together, so the corners still meet.
+    float sx = std::min(1.0f, r.width / std::max(_slice.left + _slice.right, 1e-6f));
+    float sy = std::min(1.0f, r.height / std::max(_slice.bottom + _slice.top, 1e-6f));
+    const float xs[4] = {r.x, r.x + _slice.left * sx, r.x + r.width - _slice.right * sx, r.x + r.width};
+    const float ys[4] = {r.y, r.y + _slice.bottom * sy, r.y + r.height - _slice.top * sy, r.y + r.height};
+    // u runs right; v runs down the picture, so the bottom row of the rectangle is the picture's last.
+    const float us[4] = {0, _slice.left / w, 1 - _slice.right / w, 1};
+    const float vs[4] = {1, 1 - _slice.bottom / h, _slice.top / h, 0};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (part.width <= 0 || part.height <= 0) continue;
+            Rect uv{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+            _mesh.AddRect(ctx, part, color, uv);
+        }
+}
+
 void Image::Configure(const nlohmann::json& values) {
-    ConfigureGraphic(values, {"sprite", "imageType", "fillMethod", "fillOrigin", "fillAmount", "cornerRadius", "border",
+    ConfigureGraphic(values, {"sprite", "imageType", "slice", "fillMethod", "fillOrigin", "fillAmount", "cornerRadius", "border",
                               "preserveAspect", "nativeSize", "shadow"});
     if (TemplateValues::Has(values, "sprite")) {
         std::string path = TemplateValues::GetString(values, "sprite", "");
@@ -99,7 +122,18 @@ void Image::Configure(const nlohmann::json& values) {
     std::string type = TemplateValues::GetString(values, "imageType", "Simple");
     if (type == "Simple") _type = Type::Simple;
     else if (type == "Filled") _type = Type::Filled;
-    else throw std::invalid_argument("field 'imageType': \"Simple\" or \"Filled\", not \"" + type + "\"");
+    else if (type == "Sliced") _type = Type::Sliced;
+    else throw std::invalid_argument("field 'imageType': \"Simple\", \"Filled\" or \"Sliced\", not \"" + type + "\"");
+    if (auto it = values.find("slice"); it != values.end()) {
+        if (!it->is_array() || it->size() != 4) throw std::invalid_argument("field 'slice': [left, bottom, right, top]");
+        float b[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!(*it)[i].is_number() || (*it)[i].get<float>() < 0)
+                throw std::invalid_argument("field 'slice': four numbers, none negative");
+            b[i] = (*it)[i].get<float>();
+        }
+        _slice = {b[0], b[1], b[2], b[3]};
+    }
     std::string method = TemplateValues::GetString(values, "fillMethod", "Horizontal");
     if (method == "Horizontal") _fillMethod = FillMethod::Horizontal;
     else if (method == "Vertical") _fillMethod = FillMethod::Vertical;

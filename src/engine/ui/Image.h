@@ -1,7 +1,9 @@
 // A picture or a plain coloured shape: a sprite tinted by the colour, or, without one, a rectangle
 // of the colour with optionally rounded corners (pop-up panels), drawn whole or as an outline.
 // A filled image shows only a part, by its fill amount, from one side (gauges and progress
-// bars). It may carry a soft drop shadow. Native size makes the rectangle the sprite's size.
+// bars). A sliced image keeps the borders of its sprite at their size and stretches the middle
+// (panels and buttons of any size from one small picture). It may carry a soft drop shadow.
+// Native size makes the rectangle the sprite's size.
 #pragma once
 
 #include <memory>
@@ -15,7 +17,11 @@ namespace ui {
 
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
+    /// Nine-slice borders in sprite pixels (one pixel is one local unit).
+    struct Slice {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
     enum class FillMethod { Horizontal, Vertical };
     struct Shadow {
         Color color{0, 0, 0, 0.3f};
@@ -42,6 +48,8 @@ public:
     void SetBorderWidth(float width) { _borderWidth = std::max(0.0f, width); }
     const std::optional<Shadow>& GetShadow() const { return _shadow; }
     void SetShadow(std::optional<Shadow> shadow) { _shadow = shadow; }
+    const Slice& SliceBorders() const { return _slice; }
+    void SetSliceBorders(Slice slice) { _slice = slice; }
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
 
@@ -52,18 +60,21 @@ public:
     void Awake() override;
 
     /// {"sprite": "UI/Star", "color": "#FBF6E9", "alpha": 1, "raycastTarget": true,
-    ///  "imageType": "Simple" | "Filled", "fillMethod": "Horizontal" | "Vertical", "fillOrigin": 0,
+    ///  "imageType": "Simple" | "Filled" | "Sliced", "slice": [left, bottom, right, top], "fillMethod": "Horizontal" | "Vertical", "fillOrigin": 0,
     ///  "fillAmount": 1, "cornerRadius": 36, "border": 0, "preserveAspect": false,
     ///  "nativeSize": false, "shadow": {"color": "#0000004D", "offset": [8, -12], "softness": 24}}
     /// A sprite path that holds nothing leaves no sprite (and a warning in the log).
     void Configure(const nlohmann::json& values) override;
 
 private:
+    void AddSliced(const PaintContext& ctx, Rect r, Color color);
+
     std::shared_ptr<const Sprite> _sprite;
     Type _type = Type::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
     int _fillOrigin = 0;
     float _fillAmount = 1;
+    Slice _slice;
     float _cornerRadius = 0;
     float _borderWidth = 0;
     std::optional<Shadow> _shadow;

@@ -1,0 +1,24 @@
+#include "screens/ScreenNodes.h"
+
+#include <stdexcept>
+
+#include "framework/NodeUtil.h"
+
+namespace {
+/// The screen's root: the node of the template the search started in.
+const Node& ScreenRoot(const Node& node) {
+    const Node* n = &node;
+    while (n->Parent() && n->Parent()->Name().rfind("Canvas_Root", 0) != 0) n = n->Parent();
+    return *n;
+}
+}  // namespace
+
+Node& ScreenNodes::Require(const Node& parent, const std::string& name) {
+    Node* found = NodeUtil::FindTheChildNode(&parent, name);
+    if (!found) throw std::runtime_error(ScreenRoot(parent).Name() + ": no node '" + name + "' below '" + parent.Name() + "'");
+    return *found;
+}
+
+void ScreenNodes::Missing(const Node& parent, const std::string& name, const char* component) {
+    throw std::runtime_error(ScreenRoot(parent).Name() + ": node '" + name + "' below '" + parent.Name() + "' has no " + component);
+}
