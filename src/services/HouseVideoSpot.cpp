@@ -15,7 +15,7 @@
 #include "framework/NodeUtil.h"
 
 namespace {
-constexpr float kTileBob = 14;      // reference pixels the tiles of the card rise and fall
+constexpr float kTileBob = 6;       // reference pixels the tiles of the card rise and fall
 constexpr float kTileBobSpeed = 2.4f;
 }  // namespace
 
