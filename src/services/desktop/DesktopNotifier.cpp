@@ -43,7 +43,9 @@ DesktopNotifier::DesktopNotifier(std::string helper, std::string stateDir)
 std::string DesktopNotifier::FindHelper(const std::string& fallbackDir) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    for (const fs::path& dir : {ec ? fs::path() : self.parent_path(), fs::path(fallbackDir)}) {
+    // Beside the program (a build), in the installed tree's libexec folder, then the build's own.
+    fs::path bin = ec ? fs::path() : self.parent_path();
+    for (const fs::path& dir : {bin, bin.empty() ? fs::path() : bin.parent_path() / "libexec" / "pagoda", fs::path(fallbackDir)}) {
         if (dir.empty()) continue;
         fs::path candidate = dir / HELPER_NAME;
         if (fs::exists(candidate, ec)) return candidate.string();

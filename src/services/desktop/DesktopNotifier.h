@@ -19,7 +19,8 @@ public:
     /// `helper` is the helper program's path; records go to `stateDir` (created if missing).
     DesktopNotifier(std::string helper, std::string stateDir);
 
-    /// The helper next to the running program, else `fallbackDir`'s; none when neither exists.
+    /// The helper next to the running program, else in the installed libexec/pagoda beside its
+    /// folder, else `fallbackDir`'s; none when there is none.
     static std::string FindHelper(const std::string& fallbackDir);
 
     void SendNotification(int id, std::int64_t delayMs, const std::string& title, const std::string& message,
