@@ -25,6 +25,9 @@ void ObjectPool::Configure(const nlohmann::json& values) {
             if (!TemplateValues::Has(entry, "template")) throw std::invalid_argument("missing field 'template'");
             PoolOption option{TemplateValues::GetString(entry, "template", ""), TemplateValues::GetInt(entry, "preload", 0)};
             if (option.preload < 0) throw std::invalid_argument("field 'preload': a count cannot be negative");
+            if (option.preload > MAX_PRELOAD)
+                throw std::invalid_argument("field 'preload': at most " + std::to_string(MAX_PRELOAD) + ", not " +
+                                            std::to_string(option.preload));
             parsed.push_back(std::move(option));
         } catch (const std::invalid_argument& e) {
             throw std::invalid_argument("options[" + std::to_string(i) + "]: " + e.what());

@@ -161,6 +161,7 @@ TEST_F(ObjectPoolTest, ObjectsThePoolDidNotMakeOrThatDiedAreHandled) {
 TEST_F(ObjectPoolTest, TemplateValuesAreChecked) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"options": [{"template": "-1", "preload": -1}]})", "cannot be negative"},
+        {R"({"options": [{"template": "-1", "preload": 42222222}]})", "at most 4096, not 42222222"},
         {R"({"options": [{"preload": 1}]})", "missing field 'template'"},
         {R"({"options": {"template": "-1"}})", "field 'options'"},
         {R"({"folder": "x"})", "unknown field 'folder'"},
