@@ -7,6 +7,7 @@
 //   Background/Pattern.png      a tileable lattice drawn white (the renderer lays it at 6 %)
 //   Background/Jade.png         the full background at the 1080 × 1920 reference size
 //   UI/*.png                    the screens' panels, buttons, stars, icons and gauges (UiArt)
+//   Menu/*.png                  the main menu's and the level select's pictures (MenuArt.h)
 // Symbols come from the colour emoji font, which renders in colour only at 109 px; they are
 // scaled down with an area filter.
 #define SDL_MAIN_HANDLED  // our own main, no SDL_main wrapper
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "MenuArt.h"
 #include "TileArt.h"
 #include "UiArt.h"
 
@@ -221,6 +223,7 @@ Canvas ContactSheet(const std::vector<Canvas>& faces) {
 int Run(int argc, char** argv) {
     fs::path out;
     std::string font = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    std::string titleFont = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
     fs::path sheet;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -231,9 +234,10 @@ int Run(int argc, char** argv) {
         if (arg == "--out") out = value();
         else if (arg == "--font") font = value();
         else if (arg == "--sheet") sheet = value();
-        else throw std::invalid_argument("unknown argument " + arg + " (use --out DIR [--font FILE] [--sheet FILE])");
+        else if (arg == "--title-font") titleFont = value();
+        else throw std::invalid_argument("unknown argument " + arg + " (use --out DIR [--font FILE] [--title-font FILE] [--sheet FILE])");
     }
-    if (out.empty()) throw std::invalid_argument("usage: artgen --out DIR [--font FILE] [--sheet FILE]");
+    if (out.empty()) throw std::invalid_argument("usage: artgen --out DIR [--font FILE] [--title-font FILE] [--sheet FILE]");
 
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     fs::create_directories(out / "Faces");
@@ -259,10 +263,12 @@ int Run(int argc, char** argv) {
             faces.push_back(TileArt::Face(body, emoji.Render(symbol.codepoint, symbol.name), symbol.ribbon));
             Save(faces.back(), out / "Faces" / (std::to_string(face) + ".png"));
         }
+        MenuArt::DrawAll(out, faces, [&](char32_t codepoint, const char* name) { return emoji.Render(codepoint, name); },
+                         titleFont);
     }
     if (!sheet.empty()) Save(ContactSheet(faces), sheet);
     TTF_Quit();
-    std::printf("artgen: 50 faces, the board art and the screens' art in %s\n", out.string().c_str());
+    std::printf("artgen: 50 faces, the board art, the screens' art and the menus' art in %s\n", out.string().c_str());
     return 0;
 }
 }  // namespace
