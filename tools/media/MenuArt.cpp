@@ -310,6 +310,21 @@ Canvas IconSetting() {
     return icon;
 }
 
+/// A rounded bar of `w` × `h`, lighter at the top: captions, title bands, progress fills.
+Canvas Pill(int w, int h, Rgba top, Rgba bottom) {
+    Canvas pill(w, h);
+    const float r = h / 2.0f;
+    pill.Paint([&](float x, float y) {
+        float d = RoundedBox(x, y, w / 2.0f, h / 2.0f, w / 2.0f - 0.5f, h / 2.0f - 0.5f, r - 0.5f);
+        Rgba c = Rgba::Lerp(top, bottom, std::clamp(y / h, 0.0f, 1.0f));
+        // A thin highlight along the upper inside edge.
+        float shine = Coverage(std::fabs(d + 3) - 1) * (y < h / 2.0f ? 0.35f : 0.0f);
+        c = Rgba::Lerp(c, Rgba::Hex(0xFFFFFF), shine);
+        return WithAlpha(c, Coverage(d));
+    });
+    return pill;
+}
+
 // [SECTION] Title
 
 /// The word in the display type, ivory at the top warming to gold, with a deep jade outline and
@@ -390,4 +405,10 @@ void MenuArt::DrawAll(const fs::path& out, const std::vector<Canvas>& faces, con
     Save(IconBack(), dir / "IconBack.png");
     Save(IconMission(), dir / "IconMission.png");
     Save(IconSetting(), dir / "IconSetting.png");
+    Save(Pill(150, 44, GOLD_LIGHT, GOLD), dir / "CaptionGold.png");
+    Save(Pill(150, 44, Rgba::Hex(0x3E8A78), Rgba::Hex(0x2F6E60)), dir / "CaptionJade.png");
+    Save(Pill(620, 96, GOLD_LIGHT, GOLD), dir / "BandGold.png");
+    Save(Pill(620, 96, Rgba::Hex(0xF3EBD6), Rgba::Hex(0xE9DDC0)), dir / "BandSand.png");
+    Save(Pill(640, 36, GOLD_LIGHT, GOLD_DEEP), dir / "ProgressGold.png");
+    Save(Pill(640, 36, Rgba::Hex(0x7FE0D6), Rgba::Hex(0x3BAFA3)), dir / "ProgressTeal.png");
 }

@@ -11,6 +11,9 @@
 //   Menu/Hand.png           the pointing hand
 //   Menu/Pin.png            the mark of the chapter holding the frontier level
 //   Menu/IconBack.png, Menu/IconMission.png, Menu/IconSetting.png  the round buttons' icons
+//   Menu/CaptionGold.png, Menu/CaptionJade.png  a level cell's caption plate (all stars / fewer)
+//   Menu/BandGold.png, Menu/BandSand.png        a chapter card's title band (all stars / fewer)
+//   Menu/ProgressGold.png, Menu/ProgressTeal.png  a chapter card's star bar (all stars / fewer)
 #pragma once
 
 #include <filesystem>
