@@ -70,11 +70,22 @@ struct SceneRenderer::Batch {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _atlas(renderer), _text(renderer), _batch(std::make_unique<Batch>()),
-      _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
+namespace {
+bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// SDL's software renderer crashed drawing the widgets of a frame in which the atlas had just grown
+// (a new, larger texture replacing the old one mid-frame); drawn at its full working size from the
+// start, its atlas never grows while the menus and a level are on screen.
+constexpr int SOFTWARE_ATLAS_SIZE = 4096;
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_SIZE : 1024), _text(renderer), _batch(std::make_unique<Batch>()),
+      _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
+    _software = IsSoftware(renderer);
 }
 
 SceneRenderer::~SceneRenderer() {
