@@ -12,7 +12,8 @@ public:
     /// nothing (chapter 0 is always open, chapter 1 opens with the prologue).
     std::vector<int> chapterStarCondition;
 
-    /// Builds the chapter list (ChapterDataModel::Init).
+    /// Builds the chapter list (ChapterDataModel::Init) and has it checked against the levels
+    /// index once that is read.
     void Install();
     void UnInstall() {}
 
