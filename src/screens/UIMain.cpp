@@ -1,42 +1,122 @@
 #include "screens/UIMain.h"
 
-#include "data/DataModel.h"
-#include "data/LanguageModel.h"
-#include "framework/AudioManager.h"
-#include "framework/CSExtention.h"
 #include "screens/IGameFlow.h"
+#include "data/ChapterDataModel.h"
+#include "data/DataModel.h"
+#include "data/DataModel2.h"
+#include "data/GameConfig.h"
+#include "data/LanguageModel.h"
+#include "data/MissionDataModel.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/Text.h"
+#include "framework/AudioManager.h"
+#include "framework/LDebug.h"
+#include "framework/NodeUtil.h"
+#include "framework/UIManager.h"
+#include "framework/VantorTool.h"
 #include "screens/ScreenNodes.h"
 
+namespace {
+constexpr float kMusicAfterLogo = 1.26f;  // the logo jingle ends, the music begins
+constexpr float kHideFadeDelay = 0.2f;
+using Sound = DataModel::Sound;
+using UIPath = DataModel::UI;
+}  // namespace
+
 void UIMain::OnAwake() {
-    UIType& kind = CurrentUIType();
-    kind.uiNodeType = UINodeTypeEnum::Fixed;
-    kind.uiShowMode = UIShowModeEnum::Parallel;
-    kind.uiTransparent = UITransparentEnum::Penetrating;
-    kind.isClearPopUp = true;
-    _btnStart = &ScreenNodes::Require<ui::Button>(GetNode(), "Button_Start", "Button");
-    _txtPlay = &ScreenNodes::Require<ui::Text>(GetNode(), "Text_Play", "Text");
-    _txtLevel = &ScreenNodes::Require<ui::Text>(GetNode(), "Text_Level", "Text");
-    _txtPlay->SetText(LanguageModel::Instance().GetString("Play"));
-    _animations = AnimationManager::GetAllAnim(&GetNode());
+    UIType& type = CurrentUIType();
+    type.uiNodeType = UINodeTypeEnum::Fixed;
+    type.uiShowMode = UIShowModeEnum::Parallel;
+    type.uiTransparent = UITransparentEnum::Penetrating;
+    type.isClearPopUp = true;
+
+    Node& root = GetNode();
+    _btnStart = &ScreenNodes::Require<ui::Button>(root, "Button_Start", "Button");
+    Node& grid = ScreenNodes::Require(root, "Container_Grid");
+    _btnMission = &ScreenNodes::Require<ui::Button>(grid, "Button_Mission", "Button");
+    _btnSetting = &ScreenNodes::Require<ui::Button>(grid, "Button_Setting", "Button");
+    _imageMissionDot = &ScreenNodes::Require(_btnMission->GetNode(), "Image_Dot");
+    _txtPlay = &ScreenNodes::Require<ui::Text>(root, "Text_Play", "Text");
+    LanguageModel& language = LanguageModel::Instance();
+    _txtPlay->SetText(language.GetString("Play"));
+    if (Node* tagline = NodeUtil::FindTheChildNode(&root, "Text_Tagline"))
+        if (auto* text = tagline->GetComponent<ui::Text>()) text->SetText(language.GetString(text->GetText()));
+    paticle = GetRefComponent<ui::ParticleEmitter>("paticle");
+    _animations = AnimationManager::GetAllAnim(&root);
 }
 
+void UIMain::OnStart() { _fadeTime = GameConfig::Instance().FadeTime; }
+
 void UIMain::OnEnabled(bool /*replay*/) {
+    _missionToken = MissionDataModel::Instance().DelMissionUpdate.Subscribe([this] { CheckMissionDot(); });
     _btnStart->AddListener([this] { OnClickStartBtn(); });
+    _btnMission->AddListener([this] { OnClickMissionBtn(); });
+    _btnSetting->AddListener([this] { OnClickSettingBtn(); });
+    AudioManager::Instance().TryPlaySE(Sound::Sound_LOGO);
+    VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kMusicAfterLogo, [] {
+        AudioManager::Instance().PlayBGM(Sound::Sound_BGM, true);
+    });
 }
 
 void UIMain::OnDisabled(bool /*freeze*/) {
-    if (ui::Button* start = _btnStart.Live()) start->RemoveAllListeners();
+    MissionDataModel::Instance().DelMissionUpdate.Unsubscribe(_missionToken);
+    _missionToken = 0;
+    for (auto* button : {_btnStart.Get(), _btnMission.Get(), _btnSetting.Get()})
+        if (button) button->RemoveAllListeners();
 }
 
 void UIMain::OnShow() {
-    _txtLevel->SetText(VantorFramework::CSExtention::FormatWith(LanguageModel::Instance().GetString("Level {0}"),
-                                                                 DataModel::Instance().CurrentLevel()));
+    VantorFramework::LDebug::Log("Show UI Main..");
+    if (ui::ParticleEmitter* motes = paticle.Live()) motes->Play();
+    CheckMissionDot();
     AnimationManager::Restart(_animations, "1");
+    // The backdrop's tiles drift and the start button breathes for as long as the menu is up.
+    AnimationManager::Restart(_animations, "drift");
+    AnimationManager::Restart(_animations, "breath");
+}
+
+void UIMain::CheckMissionDot() {
+    bool missions = !ChapterDataModel::Instance().NeedPrologue();
+    _btnMission->GetNode().SetActive(missions);
+    _imageMissionDot->SetActive(missions && MissionDataModel::Instance().IsReadyToCollect());
 }
 
 void UIMain::OnClickStartBtn() {
-    AudioManager::Instance().TryPlaySE(DataModel::Sound::Sound_CLICK);
-    IGameFlow& flow = IGameFlow::Get();
-    if (flow.InGame()) return;  // already on the way into a level
-    flow.EnterGame(DataModel::Instance().CurrentLevel());
+    AudioManager::Instance().TryPlaySE(Sound::Sound_CLICK);
+    DataModel2& state = DataModel2::Instance();
+    UIManager& screens = UIManager::Instance();
+    // Until the continue question exists the start button leads to the level select every time.
+    bool canAsk = screens.LoadResourceFunc && screens.LoadResourceFunc(UIPath::UI_CONFIRM);
+    if (state.IsFirstIn() || !canAsk) {
+        OnClickLevelBtn();
+        state.SetIsFirstIn(false);
+    } else {
+        screens.Show(UIPath::UI_CONFIRM);
+    }
+    if (ui::ParticleEmitter* motes = paticle.Live()) motes->Stop();
+}
+
+void UIMain::OnClickLevelBtn() {
+    AudioManager::Instance().TryPlaySE(Sound::Sound_CLICK);
+    float half = _fadeTime / 2;
+    UIManager::Instance().ShowFade(half, [half] {
+        UIManager::Instance().Show(UIPath::UI_LEVELS);
+        VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kHideFadeDelay, [half] {
+            UIManager::Instance().HideFade(half, nullptr);
+        });
+    });
+    if (ui::ParticleEmitter* motes = paticle.Live()) motes->Stop();
+}
+
+void UIMain::OnClickMissionBtn() { ShowPopUpOverMenu(UIPath::UI_MISSION); }
+
+void UIMain::OnClickSettingBtn() { ShowPopUpOverMenu(UIPath::UI_SETTING); }
+
+void UIMain::ShowPopUpOverMenu(const char* path) {
+    UIManager& screens = UIManager::Instance();
+    if (!screens.LoadResourceFunc || !screens.LoadResourceFunc(path)) return;
+    // The motes drift on behind the pop-up: nothing would start them again when it closes.
+    screens.Show(path);
 }

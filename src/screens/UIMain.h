@@ -1,25 +1,48 @@
-// The title screen shown at start-up and on every return from a level: the game's name over a
-// small stack of tiles and the start button, which continues with the current level.
+// The title screen: the game's name over a pagoda of tiles on a slowly drifting backdrop, the big
+// start button and the round daily-mission and settings buttons. Start opens the level select the
+// first time the game is played and asks whether to continue the last game after that.
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/Object.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "framework/AnimationManager.h"
 #include "framework/BaseUI.h"
+
+class Node;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
 
 class UIMain : public BaseUI {
 public:
     void OnAwake() override;
+    void OnStart() override;
     void OnEnabled(bool replay) override;
     void OnDisabled(bool freeze) override;
     void OnShow() override;
 
     void OnClickStartBtn();
+    /// Fades to the level select (reached from the start button).
+    void OnClickLevelBtn();
+    void OnClickMissionBtn();
+    void OnClickSettingBtn();
+    /// The mission button shows once the prologue is done; its dot while a reward waits.
+    void CheckMissionDot();
+
+    ui::ParticleEmitter* Particles() const { return paticle.Get(); }
 
 private:
-    Ref<ui::Button> _btnStart;
+    /// Shows a pop-up over the menu; a pop-up whose screen is not part of the game yet is left
+    /// alone.
+    void ShowPopUpOverMenu(const char* path);
+
+    Ref<ui::Button> _btnStart, _btnMission, _btnSetting;
+    Ref<Node> _imageMissionDot;
     Ref<ui::Text> _txtPlay;
-    Ref<ui::Text> _txtLevel;
+    Ref<ui::ParticleEmitter> paticle;
+    float _fadeTime = 0;
+    EventToken _missionToken = 0;
     AnimArray _animations;
 };

@@ -1,0 +1,48 @@
+// A level cell of the level list: a tile with the level's number, its caption and three small
+// stars, the frontier level ringed in gold, a locked level dimmed under a padlock. Tapping an
+// open level starts it; a locked one only clicks (and its padlock shakes). The recycling list
+// re-targets the cell through UpdateLevelInfo.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+#include "engine/Tween.h"
+#include "screens/RefsComponent.h"
+
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+
+class UILevelBtnClick : public RefsComponent {
+public:
+    bool IsLock() const { return _isLock; }
+    /// Shows the content while the level can be played (always in debug mode), else the padlock.
+    void SetIsLock(bool isLock);
+    /// Shows level `level` (its 1-based place in the levels index).
+    void UpdateLevelInfo(int level);
+    void OnClickLevelBtn();
+    /// The level this cell starts (0 while it shows no level).
+    int LevelID() const { return _levelID; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<ui::Button> seldBtn;
+    Ref<ui::Image> checkImage;
+    Ref<Node> lockObj, lockImage;
+    std::shared_ptr<const Sprite> on, off, fullStarTitle, lessStarTitle, openBody, lockedBody;
+    Ref<ui::Text> levelID, title;
+    std::vector<Ref<ui::Image>> stars;
+    Ref<ui::Image> titleImage, body;
+    int _levelID = 0;
+    bool _isLock = true;
+    TweenPtr _refusal;
+};
