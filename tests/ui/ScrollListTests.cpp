@@ -182,7 +182,7 @@ TEST_F(ScrollListTest, WhatLiesOutsideTheListIsClippedForDrawingAndTaps) {
     EXPECT_FALSE(painter.clips.back()) << "the clip ends with the list";
 }
 
-TEST_F(ScrollListTest, TheMouseWheelScrollsTheListUnderThePointer) {
+TEST_F(ScrollListTest, TheMouseWheelGlidesTheListUnderThePointer) {
     auto wheel = [&](float notches, Vector2 at) {
         App().Push(InputEvent::MouseMove(at));
         InputEvent e;
@@ -192,11 +192,21 @@ TEST_F(ScrollListTest, TheMouseWheelScrollsTheListUnderThePointer) {
         App().Frame();
     };
     wheel(-2, {270, 480});
+    EXPECT_TRUE(List().IsMoving());
+    App().Step(0.05);
+    float partway = List().ScrollOffset();
+    EXPECT_GT(partway, 0) << "it glides";
+    EXPECT_LT(partway, 240) << "rather than jumping";
+    App().Step(ui::ScrollList::SCROLL_BY_SECONDS);
     EXPECT_FLOAT_EQ(List().ScrollOffset(), 240) << "two notches down";
+    EXPECT_FALSE(List().IsMoving());
     wheel(1, {270, 480});
-    EXPECT_FLOAT_EQ(List().ScrollOffset(), 120);
+    wheel(-3, {270, 480});  // a notch back, then three more before the glide ends: they add up
+    App().Step(0.5);
+    EXPECT_FLOAT_EQ(List().ScrollOffset(), 480);
     wheel(-2, {20, 20});  // not over the list
-    EXPECT_FLOAT_EQ(List().ScrollOffset(), 120);
+    App().Step(0.5);
+    EXPECT_FLOAT_EQ(List().ScrollOffset(), 480);
 }
 
 TEST_F(ScrollListTest, BeingActivatedIsAnnounced) {

@@ -143,11 +143,11 @@ void EventSystem::ReleaseAt(Vector2 point, bool cancelled) {
 void EventSystem::Update() {
     const InputState& input = Engine::Current().GetInput();
     if (Vector2 wheel = input.ScrollDelta(); wheel.y != 0) {
-        // The mouse wheel scrolls the list under the pointer: up towards its top.
+        // The mouse wheel glides the list under the pointer: up towards its top.
         Graphic* hit = Raycast(input.MousePosition());
         for (Node* n = hit ? &hit->GetNode() : nullptr; n; n = n->Parent())
             if (auto* list = n->GetComponent<ScrollList>(); list && list->IsActiveAndEnabled()) {
-                list->SetScrollOffset(list->ScrollOffset() - wheel.y * WHEEL_STEP);
+                list->ScrollBy(-wheel.y * WHEEL_STEP);
                 break;
             }
     }

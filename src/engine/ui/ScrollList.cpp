@@ -218,6 +218,14 @@ void ScrollList::ScrollToCell(int index, float speed) {
     _velocity = 0;
 }
 
+void ScrollList::ScrollBy(float units) {
+    float from = _gliding ? _glideTarget : ScrollOffset();
+    _glideTarget = std::clamp(from + units, 0.0f, MaxScrollOffset());
+    _glideSpeed = std::max(std::fabs(_glideTarget - ScrollOffset()) / SCROLL_BY_SECONDS, 1.0f);
+    _gliding = true;
+    _velocity = 0;
+}
+
 // [SECTION] Dragging
 
 void ScrollList::OnBeginDrag() {

@@ -36,7 +36,14 @@ public:
     /// Glides until item `index`'s row is at the top (as far as the list goes), at `speed` canvas
     /// units a second; a drag stops it.
     void ScrollToCell(int index, float speed);
+    /// Glides `units` further down the list (up when negative), as the mouse wheel does: a glide
+    /// under way is extended, so quick notches add up into one smooth movement.
+    void ScrollBy(float units);
+    /// How long a wheel glide takes, however far it goes.
+    static constexpr float SCROLL_BY_SECONDS = 0.16f;
     bool IsGliding() const { return _gliding; }
+    /// The list is moving by itself (gliding, or coasting after a drag): it wants frames drawn.
+    bool IsMoving() const { return _gliding || (!_dragging && _velocity != 0); }
 
     /// The first child: the node the cells live under.
     Node* Content() const;
