@@ -1,0 +1,298 @@
+// The way from the title to a level, as a player goes: the first start straight into the level
+// select, the chapter list with its badge, locks and stars, a chapter's level list opened at the
+// frontier, locked levels refusing, scrolling by drag, inertia and wheel, back one view at a time
+// (button or Escape), and a chapter opened by stars marked new until the player opens it, across
+// restarts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "JourneyTest.h"
+#include "data/ChapterDataModel.h"
+#include "data/DataModel.h"
+#include "data/DataModel2.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessApp.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "framework/UIManager.h"
+#include "screens/IGameFlow.h"
+#include "screens/UIChapterBtnClick.h"
+#include "screens/UILevelBtnClick.h"
+#include "screens/UILevels.h"
+
+namespace {
+
+class MenuJourney : public JourneyTest {
+protected:
+    /// The player's record before the game starts, as the preference file holds it.
+    void GivePlayer(const nlohmann::json& prefs) {
+        std::filesystem::create_directories(DataDir());
+        std::ofstream(DataDir() + "/prefs.json") << prefs.dump(2);
+    }
+    /// A record with every level up to `last` won with `stars` stars and `frontier` unlocked.
+    static nlohmann::json Progress(int last, int stars, int frontier) {
+        nlohmann::json prefs = {{"IsIn", 1}, {"Player_UnLockedMaxLevel", frontier}, {"CurrentLevel", last}};
+        for (int level = 1; level <= last; ++level) {
+            prefs["LevelStarNum_" + std::to_string(level)] = stars;
+            prefs["LevelTime_" + std::to_string(level)] = 40;
+        }
+        return prefs;
+    }
+
+    /// Lets a fade-covered change finish.
+    void Settle() { Step(0.9); }
+
+    UILevels& Levels() { return *static_cast<UILevels*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS)); }
+
+    /// The shown cell carrying component T whose `matches` holds.
+    template <class T, class Match>
+    Node* ShownCell(Match matches) {
+        Node* found = nullptr;
+        ui::Canvas::Walk(Game().GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
+            if (T* cell = node.GetComponent<T>(); !found && cell && matches(*cell)) found = &node;
+        });
+        return found;
+    }
+    Node* LevelCell(int level) {
+        return ShownCell<UILevelBtnClick>([level](UILevelBtnClick& c) { return c.LevelID() == level; });
+    }
+    Node* ChapterCell(int chapter) {
+        return ShownCell<UIChapterBtnClick>([chapter](UIChapterBtnClick& c) { return c.ChapID() == chapter; });
+    }
+    /// A shown widget of that name below `cell`, or nullptr.
+    Node* ShownIn(Node* cell, const std::string& name) {
+        Node* found = nullptr;
+        ui::Canvas::Walk(Game().GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
+            for (Node* n = &node; !found && n; n = n->Parent())
+                if (n == cell && node.Name() == name) found = &node;
+        });
+        return found;
+    }
+    std::string TextIn(Node* cell, const std::string& name) {
+        Node* node = ShownIn(cell, name);
+        return node && node->GetComponent<ui::Text>() ? node->GetComponent<ui::Text>()->GetText() : "<not shown>";
+    }
+    void TapNode(Node* node) {
+        ASSERT_NE(node, nullptr);
+        Vector2 centre = ui::RectTransform::Of(*node).ScreenCenter();
+        TapAt(centre.x, centre.y);
+    }
+    /// Whether the node's centre lies inside the list's rectangle on screen (not clipped away).
+    static bool InView(Node* node, ui::ScrollList& list) {
+        return node && ui::RectTransform::Of(list.GetNode()).ContainsScreenPoint(ui::RectTransform::Of(*node).ScreenCenter());
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuJourney, AFreshPlayerGoesFromTheTitleThroughThePrologueIntoLevelOne) {
+    StartGame();
+    EXPECT_EQ(TextOf("Text_Play"), "Play");
+    EXPECT_TRUE(IsShown("Image_Title"));
+    EXPECT_FALSE(IsShown("Button_Mission")) << "missions wait for the prologue";
+    EXPECT_TRUE(IsShown("Button_Setting"));
+
+    Tap("Button_Start");
+    Settle();
+    EXPECT_EQ(Pref("IsIn"), 1) << "the first start is spent";
+    ASSERT_TRUE(IsShown("Container_Chapter")) << "the level select opens on the chapter list";
+    EXPECT_FALSE(IsShown("Container_Level"));
+    EXPECT_EQ(TextOf("Text_StarNum"), "0");
+
+    Node* prologue = ChapterCell(0);
+    ASSERT_NE(prologue, nullptr);
+    EXPECT_EQ(TextIn(prologue, "Text_Title"), "PROLOGUE");
+    EXPECT_EQ(TextIn(prologue, "Text_stars"), "0/30");
+    EXPECT_EQ(TextIn(prologue, "Text_Percent"), "0% completed");
+    EXPECT_NE(ShownIn(prologue, "Image_New"), nullptr) << "a fresh player's badge sits on the prologue";
+    EXPECT_NE(ShownIn(prologue, "Image_Hand"), nullptr);
+    EXPECT_NE(ShownIn(prologue, "Image_Pin"), nullptr) << "the frontier level is in the prologue";
+    Node* chapterOne = ChapterCell(1);
+    EXPECT_EQ(TextIn(chapterOne, "Text_Cond"), "Level 10 unlocked");
+    EXPECT_EQ(ShownIn(chapterOne, "Image_StarCond"), nullptr);
+    EXPECT_EQ(TextIn(ChapterCell(2), "Text_Cond"), "150 to unlock");
+    EXPECT_EQ(ShownIn(ChapterCell(2), "Text_stars"), nullptr) << "a locked chapter shows no stars";
+
+    TapNode(chapterOne);  // locked: only a click
+    Settle();
+    EXPECT_TRUE(IsShown("Container_Chapter"));
+
+    TapNode(prologue);
+    Settle();
+    EXPECT_EQ(Pref("NewUnLock"), -1) << "opening the new chapter clears its badge";
+    ASSERT_TRUE(IsShown("Container_Level"));
+    EXPECT_EQ(TextOf("Text_StarNum"), "PROLOGUE");
+    EXPECT_EQ(Levels().LevelList().TotalCount(), 10);
+    Node* one = LevelCell(1);
+    Node* two = LevelCell(2);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(TextIn(one, "Text_LevelID"), "1");
+    EXPECT_EQ(TextIn(one, "Text_Title"), "LEVEL");
+    EXPECT_NE(ShownIn(one, "Image_Check"), nullptr) << "level 1 is the frontier";
+    EXPECT_EQ(ShownIn(one, "Image_Lock"), nullptr);
+    EXPECT_NE(ShownIn(two, "Image_Lock"), nullptr);
+    EXPECT_EQ(ShownIn(two, "Text_LevelID"), nullptr) << "a locked level hides its content";
+
+    TapNode(two);
+    Settle();
+    EXPECT_FALSE(IGameFlow::Get().InGame()) << "a locked level refuses";
+
+    TapNode(one);
+    EXPECT_TRUE(IGameFlow::Get().InGame());
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    EXPECT_EQ(DataModel::Instance().CurrentLevel(), 1);
+    EXPECT_FALSE(IsShown("Container_Level")) << "the level select is closed under the fade";
+}
+
+TEST_F(MenuJourney, BackGoesOneViewAtATimeByButtonAndByEscape) {
+    GivePlayer(Progress(20, 2, 21));
+    StartGame();
+    Tap("Button_Start");
+    Settle();
+    TapNode(ChapterCell(1));
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+    EXPECT_EQ(TextOf("Text_StarNum"), "CHAPTER 1");
+
+    Tap("Button_Back");
+    Settle();
+    EXPECT_TRUE(IsShown("Container_Chapter")) << "back from a level list is the chapter list";
+    EXPECT_TRUE(DataModel2::Instance().IsChapUI);
+
+    TapNode(ChapterCell(0));
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+    Game().Key(Key::Escape);
+    Settle();
+    EXPECT_TRUE(IsShown("Container_Chapter")) << "Escape is the back button";
+
+    Game().Key(Key::Escape);
+    Settle();
+    EXPECT_FALSE(IsShown("Container_Chapter"));
+    EXPECT_TRUE(IsShown("Button_Start")) << "back from the chapter list is the title";
+    EXPECT_FALSE(IGameFlow::Get().InGame());
+
+    Tap("Button_Start");
+    Settle();
+    EXPECT_TRUE(IsShown("Container_Chapter")) << "the level select opens on the chapter list again";
+}
+
+TEST_F(MenuJourney, AChapterListOpensAtTheFrontierAndScrollsByDragInertiaAndWheel) {
+    GivePlayer(Progress(59, 3, 60));
+    StartGame();
+    Tap("Button_Start");
+    Settle();
+    Node* chapter = ChapterCell(1);
+    EXPECT_EQ(TextIn(chapter, "Text_stars"), "147/267") << "levels 11 to 59 won with three stars";
+    EXPECT_EQ(TextIn(chapter, "Text_Percent"), "56% completed");
+    EXPECT_NE(ShownIn(chapter, "Image_Pin"), nullptr);
+    EXPECT_EQ(TextOf("Text_StarNum"), "177");
+    TapNode(chapter);
+    Settle();
+    Step(0.5);  // the glide to the frontier
+
+    ui::ScrollList& list = Levels().LevelList();
+    EXPECT_EQ(list.TotalCount(), 89) << "levels 11 to 99";
+    EXPECT_GT(list.ScrollOffset(), 0);
+    Node* frontier = LevelCell(60);
+    ASSERT_TRUE(InView(frontier, list)) << "the list opens scrolled to the frontier";
+    EXPECT_NE(ShownIn(frontier, "Image_Check"), nullptr);
+    EXPECT_EQ(TextIn(LevelCell(59), "Text_LevelID"), "59");
+    EXPECT_NE(ShownIn(LevelCell(61), "Image_Lock"), nullptr);
+    EXPECT_LE(list.CellsMade(), 32) << "a few cells are recycled, not one per level";
+
+    // A quick upward flick with the mouse, released while moving: the list coasts on, then stops.
+    float before = list.ScrollOffset();
+    Vector2 at = ui::RectTransform::Of(list.GetNode()).ScreenCenter();
+    Game().Push(InputEvent::MouseDown(at));
+    Game().Frame();
+    for (int i = 1; i <= 6; ++i) {
+        Game().Push(InputEvent::MouseMove({at.x, at.y - 30.0f * static_cast<float>(i)}));
+        Game().Frame();
+    }
+    Game().Push(InputEvent::MouseUp({at.x, at.y - 180}));
+    Game().Frame();
+    float released = list.ScrollOffset();
+    EXPECT_LT(released, before) << "dragging down pulls the list back towards its top";
+    EXPECT_TRUE(list.IsMoving());
+    Step(0.2);
+    EXPECT_LT(list.ScrollOffset(), released) << "inertia carries it on";
+    ASSERT_TRUE(StepUntil([&] { return !list.IsMoving(); }, 5));
+    EXPECT_FALSE(IGameFlow::Get().InGame()) << "a drag taps nothing";
+
+    float rested = list.ScrollOffset();
+    Game().Push(InputEvent::MouseMove(at));
+    InputEvent wheel;
+    wheel.type = InputEvent::Type::Scroll;
+    wheel.position = {0, -3};
+    Game().Push(wheel);
+    Step(0.5);
+    EXPECT_GT(list.ScrollOffset(), rested) << "the wheel scrolls down the list";
+    EXPECT_LE(list.CellsMade(), 32);
+}
+
+TEST_F(MenuJourney, AChapterOpenedByStarsIsMarkedNewUntilItIsOpenedAlsoAfterARestart) {
+    // Levels 1 to 74 won with two stars: 148 stars, two short of chapter 2.
+    GivePlayer(Progress(74, 2, 75));
+    StartGame();
+    EXPECT_EQ(DataModel2::Instance().NewUnLockChapterID(), 0);
+    // Level 75 won with two stars, and the result screen's re-evaluation.
+    DataModel::Instance().SetLevelStarNum(75, 2, false);
+    ChapterDataModel::Instance().ReCalculateStars();
+    EXPECT_EQ(DataModel2::Instance().NewUnLockChapterID(), 2);
+    EXPECT_EQ(DataModel::Instance().UnLockedMaxLevel(), 100) << "its first level opens";
+    Tap("Button_Start");
+    Settle();
+    Node* two = ChapterCell(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(ShownIn(two, "Image_New"), nullptr);
+    Node* hand = ShownIn(two, "Image_Hand");
+    ASSERT_NE(hand, nullptr);
+    float scale = hand->LocalScale().x;
+    Step(0.25);
+    EXPECT_NE(hand->LocalScale().x, scale) << "the hand pulses";
+    EXPECT_EQ(ShownIn(ChapterCell(1), "Image_New"), nullptr);
+    EXPECT_NE(ShownIn(two, "Image_Pin"), nullptr) << "the frontier moved into chapter 2";
+    EXPECT_EQ(TextIn(two, "Text_stars"), "0/300");
+
+    // Opening another chapter leaves the badge; the game restarted keeps it.
+    TapNode(ChapterCell(1));
+    Settle();
+    QuitGame();
+    EXPECT_EQ(Pref("NewUnLock"), 2);
+    StartGame();
+    Tap("Button_Start");
+    Settle();
+    ASSERT_NE(ChapterCell(2), nullptr);
+    EXPECT_NE(ShownIn(ChapterCell(2), "Image_New"), nullptr) << "still new after a restart";
+
+    TapNode(ChapterCell(2));
+    Settle();
+    EXPECT_EQ(TextOf("Text_StarNum"), "CHAPTER 2");
+    EXPECT_NE(LevelCell(100), nullptr);
+    EXPECT_EQ(ShownIn(LevelCell(100), "Image_Lock"), nullptr);
+    QuitGame();
+    EXPECT_EQ(Pref("NewUnLock"), -1);
+
+    StartGame();
+    Tap("Button_Start");
+    Settle();
+    EXPECT_EQ(ShownIn(ChapterCell(2), "Image_New"), nullptr) << "opened once, the badge is gone for good";
+}
+
+TEST_F(MenuJourney, AFinishedPlayerSeesEveryChapterFull) {
+    GivePlayer(Progress(299, 3, 299));
+    StartGame();
+    Tap("Button_Start");
+    Settle();
+    EXPECT_EQ(TextOf("Text_StarNum"), "897");
+    EXPECT_EQ(TextIn(ChapterCell(0), "Text_Percent"), "100% completed");
+    EXPECT_EQ(TextIn(ChapterCell(1), "Text_stars"), "267/267");
+    EXPECT_TRUE(IsShown("Button_Mission")) << "missions are open once the prologue is done";
+}
