@@ -16,14 +16,13 @@ namespace {
 class GameFlowJourney : public JourneyTest {};
 }  // namespace
 
-TEST_F(GameFlowJourney, StartUpShowsTheTitleAndItsStartButtonEntersTheCurrentLevel) {
+TEST_F(GameFlowJourney, StartUpShowsTheTitleAndALevelIsEnteredBehindTheFadeAndLeftAgain) {
     StartGame();
     EXPECT_TRUE(IsShown("Button_Start"));
     EXPECT_EQ(TextOf("Text_Play"), "Play");
-    EXPECT_EQ(TextOf("Text_Level"), "Level 1");
     EXPECT_FALSE(Manager().InGame());
 
-    Tap("Button_Start");
+    Manager().EnterGame(DataModel::Instance().CurrentLevel());  // as the level select does
     EXPECT_TRUE(Manager().InGame());
     EXPECT_FALSE(Manager().IsGame()) << "the clock waits for the fade";
     ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
@@ -72,5 +71,5 @@ TEST_F(GameFlowJourney, ALevelThatCannotBeOpenedLeadsBackToTheMenuWithAMessage) 
     Step(0.6);
     EXPECT_FALSE(IsShown("Text_Message"));
     Tap("Button_Start");  // the menu works on
-    EXPECT_TRUE(Manager().InGame());
+    ASSERT_TRUE(StepUntil([&] { return IsShown("Container_Chapter"); }, 2));
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "JourneyTest.h"
+#include "app/GameManager.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
@@ -17,6 +18,8 @@
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
@@ -45,8 +48,14 @@ protected:
         return prefs;
     }
 
-    /// Lets a fade-covered change finish.
-    void Settle() { Step(0.9); }
+    /// Lets a fade-covered change finish: the screen is uncovered and takes taps again.
+    void Settle() {
+        Step(0.1);
+        ASSERT_TRUE(StepUntil([&] {
+            ui::Image* fade = UIManager::Instance().FadeImage();
+            return !Manager().IsChangingScreens() && (!fade || !fade->RaycastTarget());
+        }, 5));
+    }
 
     UILevels& Levels() { return *static_cast<UILevels*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS)); }
 
@@ -65,12 +74,15 @@ protected:
     Node* ChapterCell(int chapter) {
         return ShownCell<UIChapterBtnClick>([chapter](UIChapterBtnClick& c) { return c.ChapID() == chapter; });
     }
-    /// A shown widget of that name below `cell`, or nullptr.
+    /// A widget of that name below `cell` that is drawn (shown, its picture or text enabled), or
+    /// nullptr.
     Node* ShownIn(Node* cell, const std::string& name) {
         Node* found = nullptr;
         ui::Canvas::Walk(Game().GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
-            for (Node* n = &node; !found && n; n = n->Parent())
-                if (n == cell && node.Name() == name) found = &node;
+            if (found || node.Name() != name) return;
+            if (auto* graphic = node.GetComponent<ui::Graphic>(); graphic && !graphic->Enabled()) return;
+            for (Node* n = &node; n; n = n->Parent())
+                if (n == cell) found = &node;
         });
         return found;
     }
