@@ -23,10 +23,8 @@ const Rgba GOLD_LIGHT = Rgba::Hex(0xFFE7A0);
 const Rgba GOLD_DEEP = Rgba::Hex(0xD99A22);
 const Rgba VERMILION = Rgba::Hex(0xE2553F);
 const Rgba VERMILION_DEEP = Rgba::Hex(0xC2412D);
-const Rgba INK = Rgba::Hex(0x2B2B2B);
 const Rgba JADE_DEEP = Rgba::Hex(0x173D36);
 const Rgba BLOCKED = Rgba::Hex(0xC8C2B8);
-constexpr float PI = 3.14159265f;
 
 float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
@@ -46,26 +44,6 @@ float Capsule(float x, float y, float ax, float ay, float bx, float by, float ha
     float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
     return std::hypot(px - dx * h, py - dy * h) - halfThickness;
-}
-
-/// A five-pointed star of outer radius r, its inner points at rf × r, a point upwards.
-float Star(float x, float y, float cx, float cy, float r, float rf) {
-    // Folded into one tip's wedge by the star's mirror lines; y turned to point up.
-    float px = std::fabs(x - cx), py = -(y - cy);
-    const float k1x = 0.809016994f, k1y = -0.587785252f, k2x = -k1x, k2y = k1y;
-    float d1 = std::max(k1x * px + k1y * py, 0.0f);
-    px -= 2 * d1 * k1x;
-    py -= 2 * d1 * k1y;
-    float d2 = std::max(k2x * px + k2y * py, 0.0f);
-    px -= 2 * d2 * k2x;
-    py -= 2 * d2 * k2y;
-    px = std::fabs(px);
-    py -= r;
-    float bax = rf * -k1y, bay = rf * k1x - 1;
-    float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.0f, r);
-    float sx = px - bax * h, sy = py - bay * h;
-    float side = py * bax - px * bay;
-    return std::hypot(sx, sy) * (side > 0 ? 1.0f : -1.0f);
 }
 
 /// A soft shadow of `shape` (its alpha), blurred and offset.
@@ -174,28 +152,6 @@ Canvas GhostTile() {
 
 // [SECTION] Small pictures
 
-Canvas SmallStar(bool on) {
-    const int size = 72;
-    const float c = size / 2.0f;
-    Canvas star(size, size);
-    Canvas shape(size, size);
-    shape.Paint([&](float x, float y) { return Rgba{0, 0, 0, Coverage(Star(x, y, c, c + 2, 30, 0.5f) - 3)}; });
-    star.Draw(ShadowOf(shape, 2.5f, 1, 3, on ? 0.35f : 0.18f), 0, 0);
-    star.Paint([&](float x, float y) {
-        float d = Star(x, y, c, c + 2, 30, 0.5f) - 3;  // rounded points
-        if (!on) {
-            Rgba fill = Rgba::Hex(0xD9CDB0), rim = Rgba::Hex(0xB8A67F);
-            Rgba col = Rgba::Lerp(rim, fill, Coverage(d + 3.5f));
-            return WithAlpha(col, Coverage(d));
-        }
-        // Gold with a lighter upper-left half and a deeper rim.
-        float light = std::clamp(((c - x) + (c - y)) / 50 + 0.4f, 0.0f, 1.0f);
-        Rgba col = Rgba::Lerp(GOLD, GOLD_LIGHT, light * 0.7f);
-        col = Rgba::Lerp(GOLD_DEEP, col, Coverage(d + 3));
-        return WithAlpha(col, Coverage(d));
-    });
-    return star;
-}
 
 Canvas Lock() {
     const int w = 96, h = 112;
@@ -268,47 +224,8 @@ Canvas Pin() {
     return pin;
 }
 
-Canvas IconBack() {
-    const int size = 96;
-    Canvas icon(size, size);
-    icon.Paint([&](float x, float y) {
-        float d = std::min({Capsule(x, y, 30, 48, 70, 48, 6), Capsule(x, y, 30, 48, 50, 28, 6), Capsule(x, y, 30, 48, 50, 68, 6)});
-        return WithAlpha(INK, Coverage(d));
-    });
-    return icon;
-}
 
-Canvas IconMission() {
-    const int size = 96;
-    Canvas icon(size, size);
-    icon.Paint([&](float x, float y) {
-        float board = std::fabs(RoundedBox(x, y, 48, 50, 32, 38, 9)) - 4.5f;
-        float clip = RoundedBox(x, y, 48, 13, 14, 7, 4);
-        float rows = 1e9f;
-        for (int i = 0; i < 3; ++i) {
-            float ry = 34 + 16.0f * static_cast<float>(i);
-            rows = std::min({rows, Capsule(x, y, 29, ry, 33, ry + 4, 2.8f), Capsule(x, y, 33, ry + 4, 40, ry - 4, 2.8f),
-                             Capsule(x, y, 48, ry, 66, ry, 3)});
-        }
-        return WithAlpha(INK, Coverage(std::min({board, clip, rows})));
-    });
-    return icon;
-}
 
-Canvas IconSetting() {
-    const int size = 96;
-    const float c = size / 2.0f;
-    Canvas icon(size, size);
-    icon.Paint([&](float x, float y) {
-        float angle = std::atan2(y - c, x - c), r = std::hypot(x - c, y - c);
-        // Eight teeth with flat tops: a clipped cosine around the rim.
-        float teeth = std::clamp(std::cos(8 * angle) * 2.2f, -1.0f, 1.0f);
-        float gear = r - (30 + 6 * teeth);
-        float hole = 11 - r;
-        return WithAlpha(INK, Coverage(std::max(gear, hole)));
-    });
-    return icon;
-}
 
 /// A rounded bar of `w` × `h`, lighter at the top: captions, title bands, progress fills.
 Canvas Pill(int w, int h, Rgba top, Rgba bottom) {
@@ -396,15 +313,10 @@ void MenuArt::DrawAll(const fs::path& out, const std::vector<Canvas>& faces, con
     Save(TileBody(LEVEL_TILE, true), dir / "LevelTileLocked.png");
     Save(TileGlow(LEVEL_TILE), dir / "LevelGlow.png");
     Save(Lock(), dir / "Lock.png");
-    Save(SmallStar(true), dir / "StarOn.png");
-    Save(SmallStar(false), dir / "StarOff.png");
     Save(Badge(), dir / "Badge.png");
     Canvas hand = emoji(0x1F446, "pointing hand");
     Save(hand.Crop(hand.Bounds()), dir / "Hand.png");
     Save(Pin(), dir / "Pin.png");
-    Save(IconBack(), dir / "IconBack.png");
-    Save(IconMission(), dir / "IconMission.png");
-    Save(IconSetting(), dir / "IconSetting.png");
     Save(Pill(150, 44, GOLD_LIGHT, GOLD), dir / "CaptionGold.png");
     Save(Pill(150, 44, Rgba::Hex(0x3E8A78), Rgba::Hex(0x2F6E60)), dir / "CaptionJade.png");
     Save(Pill(620, 96, GOLD_LIGHT, GOLD), dir / "BandGold.png");

@@ -1,4 +1,5 @@
-// Draws the pictures of the main menu and the level select by code, in the game's palette:
+// Draws the pictures of the main menu and the level select by code, in the game's palette (the
+// round buttons, their icons, the stars and the dot are the screen kit's, UiArt):
 //   Menu/Title.png          the game's name in the display type, ivory to gold, outlined
 //   Menu/TitleStack.png     a small pagoda of real tiles standing over the title
 //   Menu/GhostTile.png      a white tile silhouette the menu's backdrop drifts at low alpha
@@ -6,11 +7,9 @@
 //   Menu/LevelTileLocked.png  the same, dimmed, for a locked level
 //   Menu/LevelGlow.png      the golden ring around the frontier level (same canvas as the cell)
 //   Menu/Lock.png           a padlock
-//   Menu/StarOn.png, Menu/StarOff.png  a collected and an empty small star
 //   Menu/Badge.png          the round scalloped "new" badge (its word is a text on top)
 //   Menu/Hand.png           the pointing hand
 //   Menu/Pin.png            the mark of the chapter holding the frontier level
-//   Menu/IconBack.png, Menu/IconMission.png, Menu/IconSetting.png  the round buttons' icons
 //   Menu/CaptionGold.png, Menu/CaptionJade.png  a level cell's caption plate (all stars / fewer)
 //   Menu/BandGold.png, Menu/BandSand.png        a chapter card's title band (all stars / fewer)
 //   Menu/ProgressGold.png, Menu/ProgressTeal.png  a chapter card's star bar (all stars / fewer)
