@@ -188,7 +188,7 @@ void UILevels::EnterLevelUINoFade(int chapID) {
     // The cells read their chapter from SelectChapter: shown through another way in (a result
     // screen, the continue question) the list would otherwise count one chapter's levels and
     // show another's.
-    chapters.SelectChapter = chapID;
+    if (chapID >= 0 && chapID < static_cast<int>(chapters.GetChapterList().size())) chapters.SelectChapter = chapID;
     scrollView->SetTotalCount(ShownLevelCount(chapID));
     _txtChapterNum->SetText(ChapterName(chapID));
     scrollView->GetNode().SetActive(true);

@@ -308,3 +308,49 @@ TEST_F(MenuJourney, AFinishedPlayerSeesEveryChapterFull) {
     EXPECT_EQ(TextIn(ChapterCell(1), "Text_stars"), "267/267");
     EXPECT_TRUE(IsShown("Button_Mission")) << "missions are open once the prologue is done";
 }
+
+TEST_F(MenuJourney, ChaptersThatDisagreeWithTheLevelsShowWhatThereIs) {
+    // A copy of the shipped assets with 250 levels and a fifth chapter beyond them.
+    namespace fs = std::filesystem;
+    std::string assets = TempDir() + "/assets";
+    fs::copy(PAGODA_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    std::string index;
+    for (int level = 1; level <= 250; ++level) index += (level > 1 ? "|level_" : "level_") + std::to_string(level);
+    std::ofstream(assets + "/StreamingAssets/levels.dat") << index;
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(assets + "/config/game.json"));
+    config["ChapterManager"]["chapterStarCondition"] = {0, 0, 150, 300, 450};
+    config["GameConfig"]["debugMode"] = true;  // every chapter could be opened
+    std::ofstream(assets + "/config/game.json") << config.dump(2);
+    GivePlayer(Progress(10, 3, 11));
+
+    StartGame(540, 960, 7, assets);
+    std::ifstream logFile(DataDir() + "/pagoda.log");
+    std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logText.find("chapter 3 (levels 200 to 299) reaches past the last level of levels.dat (250)"), std::string::npos);
+    EXPECT_NE(logText.find("chapter 4 (levels 300 to 399) holds no level of levels.dat"), std::string::npos);
+
+    Tap("Button_Start");
+    Settle();
+    ui::ScrollList& chapters = Levels().ChapterList();
+    EXPECT_EQ(chapters.TotalCount(), 5);
+    chapters.SetScrollOffset(chapters.MaxScrollOffset());
+    Step(0.1);
+    Node* beyond = ChapterCell(4);
+    ASSERT_NE(beyond, nullptr);
+    EXPECT_EQ(TextIn(beyond, "Text_Cond"), "Coming soon");
+    EXPECT_EQ(ShownIn(beyond, "Text_stars"), nullptr);
+    TapNode(beyond);
+    Settle();
+    EXPECT_TRUE(IsShown("Container_Chapter")) << "a chapter without levels does not open";
+
+    Node* cut = ChapterCell(3);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(TextIn(cut, "Text_stars"), "0/153") << "levels 200 to 250";
+    TapNode(cut);
+    Settle();
+    EXPECT_EQ(Levels().LevelList().TotalCount(), 51);
+    Levels().LevelList().SetScrollOffset(Levels().LevelList().MaxScrollOffset());
+    Step(0.1);
+    EXPECT_NE(LevelCell(250), nullptr);
+    EXPECT_EQ(LevelCell(251), nullptr);
+}
