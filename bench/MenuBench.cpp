@@ -13,6 +13,7 @@
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
+#include "CountingPainter.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int ALL_LEVELS = 299;
 constexpr float FLING_SPEED = 12000;  // canvas units a second: about forty rows
-
-struct CountingPainter final : ui::UiPainter {
-    long long vertices = 0, texts = 0;
-    void Triangles(const Sprite*, const ui::UiVertex*, int n, const int*, int) override { vertices += n; }
-    void Text(const ui::TextDraw&) override { ++texts; }
-    void SetClip(const std::optional<ui::ClipRect>&) override {}
-};
 
 /// The game up to its main menu, on a fresh data folder.
 struct Game {

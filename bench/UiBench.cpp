@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "CountingPainter.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/headless/HeadlessApp.h"
@@ -46,14 +47,6 @@ std::string ScreenJson() {
                "children": [{"name": "Screen", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Canvas"}],
                              "children": [)" + rows + "]}]}";
 }
-
-/// Counts what would be drawn; no backend behind it.
-struct CountingPainter final : ui::UiPainter {
-    long long vertices = 0, texts = 0;
-    void Triangles(const Sprite*, const ui::UiVertex*, int n, const int*, int) override { vertices += n; }
-    void Text(const ui::TextDraw&) override { ++texts; }
-    void SetClip(const std::optional<ui::ClipRect>&) override {}
-};
 
 struct Screen {
     explicit Screen(int width = 540, int height = 960) : app(width, height) {

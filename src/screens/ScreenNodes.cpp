@@ -22,3 +22,9 @@ Node& ScreenNodes::Require(const Node& parent, const std::string& name) {
 void ScreenNodes::Missing(const Node& parent, const std::string& name, const char* component) {
     throw std::runtime_error(ScreenRoot(parent).Name() + ": node '" + name + "' below '" + parent.Name() + "' has no " + component);
 }
+
+Node& ScreenNodes::RequireChild(const Node& parent, const std::string& name) {
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+        if (parent.GetChild(i)->Name() == name) return *parent.GetChild(i);
+    throw std::runtime_error(ScreenRoot(parent).Name() + ": no node '" + name + "' directly below '" + parent.Name() + "'");
+}

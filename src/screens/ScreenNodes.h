@@ -22,6 +22,10 @@ public:
         return *found;
     }
 
+    /// The direct child `name` of `parent` (where a deeper node of the same name must not be
+    /// taken); throws like Require.
+    static Node& RequireChild(const Node& parent, const std::string& name);
+
 private:
     [[noreturn]] static void Missing(const Node& parent, const std::string& name, const char* component);
 };

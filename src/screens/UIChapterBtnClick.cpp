@@ -19,20 +19,11 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/CSExtention.h"
+#include "screens/ScreenNodes.h"
 #include "screens/UILevels.h"
 
 namespace {
 constexpr float kHandFrom = 0.8f, kHandTo = 1.1f, kHandSeconds = 0.5f;
-
-Node* DirectChild(Node& parent, const char* name) {
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
-        if (parent.GetChild(i)->Name() == name) return parent.GetChild(i);
-    throw std::runtime_error(parent.Name() + ": a chapter cell needs " + name + " as a direct child here");
-}
-
-std::string ChapterName(int chapID) {
-    return chapID == 0 ? std::string("PROLOGUE") : VantorFramework::CSExtention::FormatWith("CHAPTER {0}", chapID);
-}
 }  // namespace
 
 void UIChapterBtnClick::OnConfigure(const nlohmann::json& values) {
@@ -60,8 +51,8 @@ void UIChapterBtnClick::Awake() {
     lessStarTitle = RefSprite("lessStarTitle");
     lessStarProgress = RefSprite("lessStarProgress");
     _emblems = RefSprites("emblems");
-    _textUnlockcondition = DirectChild(*lockObj, "Text_Cond")->GetComponent<ui::Text>();
-    _textCurrentStarNum = DirectChild(*unlockObj, "Text_stars")->GetComponent<ui::Text>();
+    _textUnlockcondition = ScreenNodes::RequireChild(*lockObj, "Text_Cond").GetComponent<ui::Text>();
+    _textCurrentStarNum = ScreenNodes::RequireChild(*unlockObj, "Text_stars").GetComponent<ui::Text>();
     if (!_textUnlockcondition || !_textCurrentStarNum)
         throw std::runtime_error(GetNode().Name() + ": Text_Cond and Text_stars must be texts");
     // The badge's word.
@@ -86,7 +77,7 @@ void UIChapterBtnClick::InitLock() {
     _currentChapter = _chapID;
     _isInit = true;
     _totalStars = UILevels::ShownLevelCount(_chapID) * 3;
-    title->SetText(ChapterName(_chapID));
+    title->SetText(UILevels::ChapterName(_chapID));
     LanguageModel& text = LanguageModel::Instance();
     const std::vector<int>& conditions = ChapterManager::Instance().chapterStarCondition;
     if (_totalStars == 0) {

@@ -34,16 +34,6 @@ constexpr int kChaptersInView = 5;
 using Sound = DataModel::Sound;
 using UIPath = DataModel::UI;
 
-/// Direct children only: both titles have a "Text_StarNum" of their own.
-Node& DirectChild(Node& parent, const char* name) {
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
-        if (parent.GetChild(i)->Name() == name) return *parent.GetChild(i);
-    throw std::runtime_error(parent.Name() + ": no node '" + name + "' directly below it");
-}
-
-std::string ChapterName(int chapID) {
-    return chapID == 0 ? std::string("PROLOGUE") : VantorFramework::CSExtention::FormatWith("CHAPTER {0}", chapID);
-}
 }  // namespace
 
 // [SECTION] Hooks
@@ -64,9 +54,10 @@ void UILevels::OnAwake() {
     _btnSetting = &ScreenNodes::Require<ui::Button>(*_dotContainer, "Button_Setting", "Button");
     _btnMission = &ScreenNodes::Require<ui::Button>(*_dotContainer, "Button_Mission", "Button");
     _imageMissionDot = &ScreenNodes::Require(_btnMission->GetNode(), "Image_Dot");
-    _chapterTitle = &DirectChild(root, "Container_Chapter");
+    // Direct children only: both titles have a "Text_StarNum" of their own.
+    _chapterTitle = &ScreenNodes::RequireChild(root, "Container_Chapter");
     _txtStarNum = &ScreenNodes::Require<ui::Text>(*_chapterTitle, "Text_StarNum", "Text");
-    _levelTitle = &DirectChild(root, "Container_Level");
+    _levelTitle = &ScreenNodes::RequireChild(root, "Container_Level");
     _txtChapterNum = &ScreenNodes::Require<ui::Text>(*_levelTitle, "Text_StarNum", "Text");
     if (Node* header = NodeUtil::FindTheChildNode(_chapterTitle.Get(), "Text_Header"))
         if (auto* text = header->GetComponent<ui::Text>()) text->SetText(LanguageModel::Instance().GetString(text->GetText()));
@@ -240,6 +231,10 @@ void UILevels::OnScrollChapter() {
     ChapterDataModel& chapters = ChapterDataModel::Instance();
     int index = std::min(chapters.CurrentChapterReal(), static_cast<int>(chapters.GetChapterList().size()) - kChaptersInView);
     if (index == 0) scrollViewChapter->SetScrollOffset(0);
+}
+
+std::string UILevels::ChapterName(int chapID) {
+    return chapID == 0 ? std::string("PROLOGUE") : VantorFramework::CSExtention::FormatWith("CHAPTER {0}", chapID);
 }
 
 int UILevels::ShownLevelCount(int chapID) {

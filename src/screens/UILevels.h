@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -51,6 +52,8 @@ public:
     /// The number of levels chapter `chapID`'s list shows: its range, cut at the last level that
     /// exists (a range reaching past it or a chapter beyond it shows fewer, or none).
     static int ShownLevelCount(int chapID);
+    /// "PROLOGUE" for chapter 0, else "CHAPTER {0}" (the chapters' names are not translated).
+    static std::string ChapterName(int chapID);
 
 private:
     /// Covers the screen, runs `change` and uncovers it again.

@@ -8,99 +8,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "JourneyTest.h"
-#include "app/GameManager.h"
+#include "MenuTest.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/headless/HeadlessApp.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
-#include "engine/ui/Text.h"
 #include "framework/UIManager.h"
 #include "screens/IGameFlow.h"
-#include "screens/UIChapterBtnClick.h"
-#include "screens/UILevelBtnClick.h"
 #include "screens/UILevels.h"
 
 namespace {
-
-class MenuJourney : public JourneyTest {
-protected:
-    /// The player's record before the game starts, as the preference file holds it.
-    void GivePlayer(const nlohmann::json& prefs) {
-        std::filesystem::create_directories(DataDir());
-        std::ofstream(DataDir() + "/prefs.json") << prefs.dump(2);
-    }
-    /// A record with every level up to `last` won with `stars` stars and `frontier` unlocked.
-    static nlohmann::json Progress(int last, int stars, int frontier) {
-        nlohmann::json prefs = {{"IsIn", 1}, {"Player_UnLockedMaxLevel", frontier}, {"CurrentLevel", last}};
-        for (int level = 1; level <= last; ++level) {
-            prefs["LevelStarNum_" + std::to_string(level)] = stars;
-            prefs["LevelTime_" + std::to_string(level)] = 40;
-        }
-        return prefs;
-    }
-
-    /// Lets a fade-covered change finish: the screen is uncovered and takes taps again.
-    void Settle() {
-        Step(0.1);
-        ASSERT_TRUE(StepUntil([&] {
-            ui::Image* fade = UIManager::Instance().FadeImage();
-            return !Manager().IsChangingScreens() && (!fade || !fade->RaycastTarget());
-        }, 5));
-    }
-
-    UILevels& Levels() { return *static_cast<UILevels*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS)); }
-
-    /// The shown cell carrying component T whose `matches` holds.
-    template <class T, class Match>
-    Node* ShownCell(Match matches) {
-        Node* found = nullptr;
-        ui::Canvas::Walk(Game().GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
-            if (T* cell = node.GetComponent<T>(); !found && cell && matches(*cell)) found = &node;
-        });
-        return found;
-    }
-    Node* LevelCell(int level) {
-        return ShownCell<UILevelBtnClick>([level](UILevelBtnClick& c) { return c.LevelID() == level; });
-    }
-    Node* ChapterCell(int chapter) {
-        return ShownCell<UIChapterBtnClick>([chapter](UIChapterBtnClick& c) { return c.ChapID() == chapter; });
-    }
-    /// A widget of that name below `cell` that is drawn (shown, its picture or text enabled), or
-    /// nullptr.
-    Node* ShownIn(Node* cell, const std::string& name) {
-        Node* found = nullptr;
-        ui::Canvas::Walk(Game().GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
-            if (found || node.Name() != name) return;
-            if (auto* graphic = node.GetComponent<ui::Graphic>(); graphic && !graphic->Enabled()) return;
-            for (Node* n = &node; n; n = n->Parent())
-                if (n == cell) found = &node;
-        });
-        return found;
-    }
-    std::string TextIn(Node* cell, const std::string& name) {
-        Node* node = ShownIn(cell, name);
-        return node && node->GetComponent<ui::Text>() ? node->GetComponent<ui::Text>()->GetText() : "<not shown>";
-    }
-    void TapNode(Node* node) {
-        ASSERT_NE(node, nullptr);
-        Vector2 centre = ui::RectTransform::Of(*node).ScreenCenter();
-        TapAt(centre.x, centre.y);
-    }
-    /// Whether the node's centre lies inside the list's rectangle on screen (not clipped away).
-    static bool InView(Node* node, ui::ScrollList& list) {
-        return node && ui::RectTransform::Of(list.GetNode()).ContainsScreenPoint(ui::RectTransform::Of(*node).ScreenCenter());
-    }
-};
-
+class MenuJourney : public MenuTest {};
 }  // namespace
 
 TEST_F(MenuJourney, AFreshPlayerGoesFromTheTitleThroughThePrologueIntoLevelOne) {
@@ -253,7 +175,7 @@ TEST_F(MenuJourney, AChapterOpenedByStarsIsMarkedNewUntilItIsOpenedAlsoAfterARes
     // Levels 1 to 74 won with two stars: 148 stars, two short of chapter 2.
     GivePlayer(Progress(74, 2, 75));
     StartGame();
-    EXPECT_EQ(DataModel2::Instance().NewUnLockChapterID(), 0);
+    EXPECT_EQ(DataModel2::Instance().NewUnLockChapterID(), -1);
     // Level 75 won with two stars, and the result screen's re-evaluation.
     DataModel::Instance().SetLevelStarNum(75, 2, false);
     ChapterDataModel::Instance().ReCalculateStars();

@@ -8,14 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "JourneyTest.h"
-#include "app/GameManager.h"
+#include "MenuTest.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/sdl/OffscreenRenderer.h"
-#include "engine/ui/Image.h"
 #include "framework/UIManager.h"
 
 namespace {
@@ -26,29 +24,13 @@ struct Size {
     int width, height;
 };
 
-class MenuScreenshot : public JourneyTest, public ::testing::WithParamInterface<Size> {
+class MenuScreenshot : public MenuTest, public ::testing::WithParamInterface<Size> {
 protected:
-    void GivePlayer(const nlohmann::json& prefs) {
-        std::filesystem::create_directories(DataDir());
-        std::ofstream(DataDir() + "/prefs.json") << prefs.dump(2);
-    }
-    static nlohmann::json Progress(int last, int stars, int frontier, bool vary = true) {
-        nlohmann::json prefs = {{"IsIn", 1}, {"Player_UnLockedMaxLevel", frontier}, {"CurrentLevel", last}, {"NewUnLock", -1}};
-        for (int level = 1; level <= last; ++level) {
-            // A little variety: every seventh level one star short.
-            prefs["LevelStarNum_" + std::to_string(level)] = vary && level % 7 == 0 ? stars - 1 : stars;
-            prefs["LevelTime_" + std::to_string(level)] = 40;
-        }
-        return prefs;
-    }
     void Start() { StartGame(GetParam().width, GetParam().height); }
-    void Settle() {
-        Step(0.1);
-        ASSERT_TRUE(StepUntil([&] {
-            ui::Image* fade = UIManager::Instance().FadeImage();
-            return !Manager().IsChangingScreens() && (!fade || !fade->RaycastTarget());
-        }, 5));
-        Step(0.6);  // entrance animations and glides
+    /// A change, and the entrance animations and glides after it.
+    void SettleAndRest() {
+        Settle();
+        Step(0.6);
     }
     void Shoot(const std::string& name) {
         std::filesystem::create_directories(kShots);
@@ -71,40 +53,40 @@ TEST_P(MenuScreenshot, Title) {
 TEST_P(MenuScreenshot, ChaptersOfAFreshPlayer) {
     Start();
     Tap("Button_Start");
-    Settle();
+    SettleAndRest();
     ASSERT_TRUE(IsShown("Container_Chapter"));
     Shoot("chapters-fresh");
 }
 
 TEST_P(MenuScreenshot, ChaptersMidwayWithAChapterJustOpened) {
-    GivePlayer(Progress(74, 2, 75, false));  // two stars short of chapter 2
+    GivePlayer(Progress(74, 2, 75));  // two stars short of chapter 2
     Start();
     DataModel::Instance().SetLevelStarNum(75, 2, false);
     ChapterDataModel::Instance().ReCalculateStars();  // chapter 2 opens by stars
     Tap("Button_Start");
-    Settle();
+    SettleAndRest();
     ASSERT_TRUE(IsShown("Image_New"));
     Shoot("chapters-midway");
 }
 
 TEST_P(MenuScreenshot, ChaptersOfAPlayerWhoHasFinished) {
-    GivePlayer(Progress(299, 3, 299, false));
+    GivePlayer(Progress(299, 3, 299));
     Start();
     Tap("Button_Start");
-    Settle();
+    SettleAndRest();
     ASSERT_TRUE(IsShown("Container_Chapter"));
     Shoot("chapters-finished");
 }
 
 TEST_P(MenuScreenshot, LevelsOpenedAtTheFrontier) {
-    GivePlayer(Progress(141, 3, 142));
+    GivePlayer(Progress(141, 3, 142, true));
     Start();
     Tap("Button_Start");
-    Settle();
+    SettleAndRest();
     UIManager::Instance().Close(DataModel::UI::UI_LEVELS, false);
     DataModel2::Instance().IsChapUI = false;  // as the result screen's way back to the levels
     UIManager::Instance().Show(DataModel::UI::UI_LEVELS);
-    Settle();
+    SettleAndRest();
     ASSERT_TRUE(IsShown("Container_Level"));
     Shoot("levels-frontier");
 }

@@ -1,0 +1,42 @@
+// The fixture of the menus' journeys and pictures: the real game (JourneyTest) with a player's
+// record written before it starts, a wait for fade-covered changes, and the cells of the level
+// select found by what they show.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "JourneyTest.h"
+
+class Node;
+class UILevels;
+namespace ui {
+class ScrollList;
+}
+
+class MenuTest : public JourneyTest {
+protected:
+    /// The player's record before the game starts, as the preference file holds it.
+    void GivePlayer(const nlohmann::json& prefs);
+    /// A record with every level up to `last` won with `stars` stars (one fewer on every seventh
+    /// when `vary`) and `frontier` unlocked; the first start is spent and no chapter is new.
+    static nlohmann::json Progress(int last, int stars, int frontier, bool vary = false);
+
+    /// Lets a fade-covered change finish: the screen is uncovered and takes taps again.
+    void Settle();
+
+    UILevels& Levels();
+    /// The shown level cell of that level, or nullptr.
+    Node* LevelCell(int level);
+    /// The shown chapter card of that chapter, or nullptr.
+    Node* ChapterCell(int chapter);
+    /// A widget of that name below `cell` that is drawn (shown, its picture or text enabled), or
+    /// nullptr.
+    Node* ShownIn(Node* cell, const std::string& name);
+    /// Its text, or "<not shown>".
+    std::string TextIn(Node* cell, const std::string& name);
+    void TapNode(Node* node);
+    /// Whether the node's centre lies inside the list's rectangle on screen (not clipped away).
+    static bool InView(Node* node, ui::ScrollList& list);
+};
