@@ -20,6 +20,7 @@
 #include "framework/AudioManager.h"
 #include "framework/CSExtention.h"
 #include "screens/ScreenNodes.h"
+#include "services/AdManager.h"
 #include "screens/UILevels.h"
 
 namespace {
@@ -161,6 +162,7 @@ void UIChapterBtnClick::OnClickChapterBtn() {
     AudioManager::Instance().TryPlaySE(DataModel::Sound::Sound_CLICK);
     if (_isLock && !GameConfig::Instance().debugMode) return;
     if (_totalStars == 0) return;
+    AdManager::Instance().DOT_EVENT(VantorFramework::CSExtention::FormatWith("UI_CHAPTERCLICK_CHAPTER{0:00}", _chapID));
     ChapterDataModel& chapters = ChapterDataModel::Instance();
     if (chapters.DelChapterEnter) {
         chapters.SelectChapter = _chapID;

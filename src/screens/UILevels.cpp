@@ -22,6 +22,7 @@
 #include "framework/UIManager.h"
 #include "framework/VantorTool.h"
 #include "screens/ScreenNodes.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr float kHideFadeDelay = 0.2f;
@@ -133,6 +134,7 @@ void UILevels::OnUpdate() {
 void UILevels::OnClickExit() {
     AudioManager::Instance().TryPlaySE(Sound::Sound_CLICK);
     if (!DataModel2::Instance().CanLeaveLevel) return;
+    AdManager::Instance().DOT_EVENT("UI_LEVELSCENE_BACK");
     if (!DataModel2::Instance().IsChapUI) {
         EnterChapterUI();
         return;
@@ -142,12 +144,14 @@ void UILevels::OnClickExit() {
 }
 
 void UILevels::OnClickSetting() {
+    AdManager::Instance().DOT_EVENT("UI_LEVELSCENE_SETTING");
     UIManager& screens = UIManager::Instance();
     // The settings screen is not part of the game yet while its template is missing.
     if (screens.LoadResourceFunc && screens.LoadResourceFunc(UIPath::UI_SETTING)) screens.Show(UIPath::UI_SETTING);
 }
 
 void UILevels::OnClickMission() {
+    AdManager::Instance().DOT_EVENT("UI_LEVELSCENE_QUEST");
     UIManager& screens = UIManager::Instance();
     if (screens.LoadResourceFunc && screens.LoadResourceFunc(UIPath::UI_MISSION)) screens.Show(UIPath::UI_MISSION);
 }

@@ -17,6 +17,7 @@
 #include "framework/UIManager.h"
 #include "framework/VantorTool.h"
 #include "screens/ScreenNodes.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr float kMusicAfterLogo = 1.26f;  // the logo jingle ends, the music begins
@@ -89,17 +90,20 @@ void UIMain::OnClickStartBtn() {
     UIManager& screens = UIManager::Instance();
     // Until the continue question exists the start button leads to the level select every time.
     bool canAsk = screens.LoadResourceFunc && screens.LoadResourceFunc(UIPath::UI_CONFIRM);
-    if (state.IsFirstIn() || !canAsk) {
+    if (state.IsFirstIn()) {
         OnClickLevelBtn();
         state.SetIsFirstIn(false);
     } else {
-        screens.Show(UIPath::UI_CONFIRM);
+        AdManager::Instance().DOT_EVENT("UI_MAINMENU_START");
+        if (canAsk) screens.Show(UIPath::UI_CONFIRM);
+        else OnClickLevelBtn();
     }
     if (ui::ParticleEmitter* motes = paticle.Live()) motes->Stop();
 }
 
 void UIMain::OnClickLevelBtn() {
     AudioManager::Instance().TryPlaySE(Sound::Sound_CLICK);
+    AdManager::Instance().DOT_EVENT("UI_MAINMENU_LEVEL");
     float half = _fadeTime / 2;
     UIManager::Instance().ShowFade(half, [half] {
         UIManager::Instance().Show(UIPath::UI_LEVELS);

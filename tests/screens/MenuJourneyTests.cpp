@@ -60,6 +60,11 @@ TEST_F(MenuJourney, AFreshPlayerGoesFromTheTitleThroughThePrologueIntoLevelOne) 
     TapNode(prologue);
     Settle();
     EXPECT_EQ(Pref("NewUnLock"), -1) << "opening the new chapter clears its badge";
+    std::ifstream events(DataDir() + "/social.jsonl");  // the app events keep the names as sent
+    std::string sent((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sent.find("UI_MAINMENU_LEVEL"), std::string::npos);
+    EXPECT_NE(sent.find("UI_CHAPTERCLICK_CHAPTER00"), std::string::npos);
+    EXPECT_EQ(sent.find("UI_CHAPTERCLICK_CHAPTER01"), std::string::npos) << "a locked chapter's tap is not counted";
     ASSERT_TRUE(IsShown("Container_Level"));
     EXPECT_EQ(TextOf("Text_StarNum"), "PROLOGUE");
     EXPECT_EQ(Levels().LevelList().TotalCount(), 10);
