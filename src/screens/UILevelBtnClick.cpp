@@ -1,6 +1,5 @@
 #include "screens/UILevelBtnClick.h"
 
-#include "screens/IGameFlow.h"
 #include "data/DataModel.h"
 #include "data/GameConfig.h"
 #include "data/LanguageModel.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
+#include "screens/IGameFlow.h"
 
 namespace {
 constexpr float kRefusalSeconds = 0.35f;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "screens/IGameFlow.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
@@ -13,7 +12,6 @@
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
@@ -21,6 +19,7 @@
 #include "framework/NodeUtil.h"
 #include "framework/UIManager.h"
 #include "framework/VantorTool.h"
+#include "screens/IGameFlow.h"
 #include "screens/ScreenNodes.h"
 #include "services/AdManager.h"
 
@@ -34,7 +33,6 @@ constexpr int kLastRowsKept = 12;
 constexpr int kChaptersInView = 5;
 using Sound = DataModel::Sound;
 using UIPath = DataModel::UI;
-
 }  // namespace
 
 // [SECTION] Hooks

@@ -1,6 +1,5 @@
 #include "screens/UIMain.h"
 
-#include "screens/IGameFlow.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
