@@ -117,7 +117,8 @@ Canvas Button(Rgba light, Rgba face, Rgba lip, int size, float radius, bool roun
     const float s = static_cast<float>(size), lipDepth = round ? 8 : 7;
     Canvas c(size, size);
     auto shape = [&](P centre, P half, float rad) -> Shape {
-        if (round) return [=](P p) { return Circle(p, centre, half.x); };
+        // A round face is as tall as the room above the lip, not as wide as the picture.
+        if (round) return [=](P p) { return Circle(p, centre, std::min(half.x, half.y)); };
         return [=](P p) { return Box(p, centre, half, rad); };
     };
     P centre{s / 2, s / 2};
