@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
@@ -56,6 +57,9 @@ void UIChapterBtnClick::Awake() {
     _textCurrentStarNum = ScreenNodes::RequireChild(*unlockObj, "Text_stars").GetComponent<ui::Text>();
     if (!_textUnlockcondition || !_textCurrentStarNum)
         throw std::runtime_error(GetNode().Name() + ": Text_Cond and Text_stars must be texts");
+    _conditionX = ui::RectTransform::Of(_textUnlockcondition->GetNode()).AnchoredPosition().x;
+    ui::RectTransform& starRect = starCondImage->GetRectTransform();
+    _starLeft = starRect.AnchoredPosition().x - starRect.Size().x / 2;
     // The badge's word.
     for (std::size_t i = 0; i < newImage->GetNode().ChildCount(); ++i)
         if (auto* word = newImage->GetNode().GetChild(i)->GetComponent<ui::Text>())
@@ -91,7 +95,11 @@ void UIChapterBtnClick::InitLock() {
         int stars = _chapID < static_cast<int>(conditions.size()) ? conditions[static_cast<std::size_t>(_chapID)] : chapter.Target;
         _textUnlockcondition->SetText(VantorFramework::CSExtention::FormatWith(text.GetString("{0} to unlock"), stars));
     }
-    starCondImage->SetEnabled(_chapID != 1 && _totalStars > 0);
+    bool star = _chapID != 1 && _totalStars > 0;
+    starCondImage->SetEnabled(star);
+    // Without its star the condition moves left into the star's place.
+    ui::RectTransform& condition = ui::RectTransform::Of(_textUnlockcondition->GetNode());
+    condition.SetAnchoredPosition({star ? _conditionX : _starLeft, condition.AnchoredPosition().y});
     if (!_emblems.empty()) emblem->SetSprite(_emblems[static_cast<std::size_t>(_chapID) % _emblems.size()]);
 }
 

@@ -67,5 +67,6 @@ private:
     int _totalStars = 0;
     int _currentChapter = -1;  // the chapter the texts were set up for
     Ref<ui::Text> _textUnlockcondition, _textCurrentStarNum;
+    float _conditionX = 0, _starLeft = 0;  // where the condition starts beside its star, and without
     TweenPtr _handTween;
 };
