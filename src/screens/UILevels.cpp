@@ -8,7 +8,6 @@
 #include "data/GameConfig.h"
 #include "data/LanguageModel.h"
 #include "data/MissionDataModel.h"
-#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/CSExtention.h"
+#include "framework/InputControlManager.h"
 #include "framework/NodeUtil.h"
 #include "framework/UIManager.h"
 #include "framework/VantorTool.h"
@@ -82,6 +82,7 @@ void UILevels::OnEnabled(bool replay) {
     _levelsActivated = scrollView->DelOnActivated.Subscribe([this] { OnScrollLevels(); });
     _chaptersActivated = scrollViewChapter->DelOnActivated.Subscribe([this] { OnScrollChapter(); });
     _missionUpdate = MissionDataModel::Instance().DelMissionUpdate.Subscribe([this] { CheckMissionDot(); });
+    _escape = InputControlManager::Instance().EscapeCallBack.Subscribe([this] { OnEscape(); });
 }
 
 void UILevels::OnDisabled(bool freeze) {
@@ -92,6 +93,7 @@ void UILevels::OnDisabled(bool freeze) {
     if (ui::ScrollList* list = scrollView.Get()) list->DelOnActivated.Unsubscribe(_levelsActivated);
     if (ui::ScrollList* list = scrollViewChapter.Get()) list->DelOnActivated.Unsubscribe(_chaptersActivated);
     MissionDataModel::Instance().DelMissionUpdate.Unsubscribe(_missionUpdate);
+    if (InputControlManager* input = InputControlManager::Existing()) input->EscapeCallBack.Unsubscribe(_escape);
 }
 
 void UILevels::OnShow() {
@@ -118,9 +120,9 @@ void UILevels::OnShow() {
     else EnterLevelUINoFade(ChapterDataModel::Instance().CurrentChapterReal());
 }
 
-void UILevels::OnUpdate() {
+void UILevels::OnEscape() {
     // Escape goes back one view, like the back button, unless a pop-up or a fade is in front.
-    if (!IsShowing() || !Input::GetKeyDown(Key::Escape)) return;
+    if (!IsShowing()) return;
     UIManager& screens = UIManager::Instance();
     if (!screens.StackUIs().empty()) return;
     if (ui::Image* fade = screens.FadeImage(); fade && fade->RaycastTarget()) return;

@@ -29,9 +29,10 @@ public:
     void OnEnabled(bool replay) override;
     void OnDisabled(bool freeze) override;
     void OnShow() override;
-    void OnUpdate() override;
 
     void OnClickExit();
+    /// The Escape key (and a back gesture): back one view while nothing stands in front.
+    void OnEscape();
     void OnClickSetting();
     void OnClickMission();
 
@@ -70,5 +71,5 @@ private:
     bool _isFreeze = false;
     float _fadeTime = 0;
     AnimArray _animations;
-    EventToken _levelsActivated = 0, _chaptersActivated = 0, _missionUpdate = 0;
+    EventToken _levelsActivated = 0, _chaptersActivated = 0, _missionUpdate = 0, _escape = 0;
 };
