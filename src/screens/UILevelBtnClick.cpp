@@ -4,6 +4,7 @@
 #include "data/GameConfig.h"
 #include "data/LanguageModel.h"
 #include "engine/Node.h"
+#include "engine/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,7 @@ void UILevelBtnClick::Awake() {
     openBody = RefSprite("openBody");
     lockedBody = RefSprite("lockedBody");
     title->SetText(LanguageModel::Instance().GetString("LEVEL"));
+    _glow = checkImage->GetNode().GetComponent<TweenAnimation>();
 }
 
 void UILevelBtnClick::OnEnable() {
@@ -60,7 +62,13 @@ void UILevelBtnClick::UpdateLevelInfo(int level) {
     // when the chapters agree with the index, and a mismatch is reported at start-up).
     bool known = level >= 1 && level <= static_cast<int>(levels.size());
     _levelID = known ? levels[static_cast<std::size_t>(level - 1)] : 0;
-    checkImage->SetEnabled(known && level == record.UnLockedMaxLevel());
+    bool frontier = known && level == record.UnLockedMaxLevel();
+    checkImage->SetEnabled(frontier);
+    // Only the frontier's ring pulses: a still list draws no frames.
+    if (TweenAnimation* glow = _glow.Get()) {
+        if (frontier && !glow->IsPlaying()) glow->Restart();
+        if (!frontier) glow->Pause();
+    }
     levelID->SetText(known ? std::to_string(_levelID) : std::string());
     int starNum = known ? record.GetLevelStarNum(level) : 0;
     for (std::size_t i = 0; i < stars.size(); ++i)

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
+#include "engine/TweenAnimation.h"
 #include "screens/RefsComponent.h"
 
 namespace ui {
@@ -45,4 +46,5 @@ private:
     int _levelID = 0;
     bool _isLock = true;
     TweenPtr _refusal;
+    Ref<TweenAnimation> _glow;  // the frontier ring's pulse, if its template has one
 };

@@ -14,6 +14,8 @@
 #include "data/DataModel2.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/TweenAnimation.h"
+#include "framework/NodeUtil.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
@@ -145,6 +147,16 @@ TEST_F(MenuJourney, AChapterListOpensAtTheFrontierAndScrollsByDragInertiaAndWhee
     EXPECT_EQ(TextIn(LevelCell(59), "Text_LevelID"), "59");
     EXPECT_NE(ShownIn(LevelCell(61), "Image_Lock"), nullptr);
     EXPECT_LE(list.CellsMade(), 32) << "a few cells are recycled, not one per level";
+    int pulsing = 0;
+    for (auto& [item, cell] : list.VisibleCells())
+        if (auto* glow = ShownIn(cell, "Image_Check")) pulsing += glow->GetComponent<TweenAnimation>()->IsPlaying() ? 1 : 0;
+    for (auto& [item, cell] : list.VisibleCells()) {
+        Node* ring = NodeUtil::FindTheChildNode(cell, "Image_Check");
+        if (ring && !ShownIn(cell, "Image_Check")) {
+            EXPECT_FALSE(ring->GetComponent<TweenAnimation>()->IsPlaying()) << "only the frontier's ring pulses";
+        }
+    }
+    EXPECT_EQ(pulsing, 1);
 
     // A quick upward flick with the mouse, released while moving: the list coasts on, then stops.
     float before = list.ScrollOffset();
