@@ -14,6 +14,7 @@ void GameConfig::Configure(const nlohmann::json& values) {
     f.Read("debugMode", debugMode);
     f.Read("RateLevel", RateLevel, 1);
     f.Read("rewardReview", rewardReview);
+    f.Read("RateStoreURL", RateStoreURL);
     f.Read("Notification", Notification);
     f.Read("strength", strength, 0.0f);
     f.Read("vib", vib, 0);

@@ -20,6 +20,10 @@ public:
     int RateLevel = 9;
     /// The reward for rating: "kind-amount" entries joined by "|"; kind 1 hints, 2 shuffles.
     std::string rewardReview = "1-1";
+    /// The store's web page of the game, where the rating prompt's "yes" leads when there is no
+    /// market app: {0} stands for the application identifier. Only an http or https address is
+    /// ever opened.
+    std::string RateStoreURL = "https://pagoda.example/app?id={0}";
     /// Written into the stored reminder switch at every start.
     bool Notification = false;
     // The refusal shake of a tile: strength, vibrato and randomness in degrees.

@@ -9,6 +9,9 @@
 #include "screens/UILevels.h"
 #include "screens/UIMain.h"
 #include "screens/UIMessage.h"
+#include "screens/UINoAds.h"
+#include "screens/UIRate.h"
+#include "screens/UIStuck.h"
 
 void RegisterScreenComponents() {
     ComponentRegistry::Register<UIMain>("UIMain");
@@ -19,4 +22,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<UIChapterBtnClick>("UIChapterBtnClick");
     ComponentRegistry::Register<ScrollIndexCallback4>("ScrollIndexCallback4");
     ComponentRegistry::Register<InitOnStartChapter>("InitOnStartChapter");
+    ComponentRegistry::Register<UIStuck>("UIStuck");
+    ComponentRegistry::Register<UINoAds>("UINoAds");
+    ComponentRegistry::Register<UIRate>("UIRate");
 }

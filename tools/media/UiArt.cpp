@@ -226,6 +226,56 @@ float Settings(P p) {
 }
 float Plus(P p) { return Union(Segment(p, {64, 30}, {64, 98}, 12), Segment(p, {30, 64}, {98, 64}, 12)); }
 
+// [SECTION] The stuck screen and the videos
+
+/// The video icon: a screen with a play mark cut out of it.
+float Video(P p) {
+    float screen = Box(p, {64, 64}, {50, 38}, 12);
+    float play = Polygon(p, {{54, 46}, {54, 82}, {84, 64}}) - 3;
+    return Cut(screen, play);
+}
+
+/// The spinner: three quarters of a ring with round ends.
+float Spinner(P p) { return Arc(p, {64, 64}, 44, -PI / 2, PI, 10); }
+
+/// The stuck picture: a little pagoda of tiles in which no two free ones match — three tiles at
+/// the foot, two over them, one on top, each face a different mark — and a gold question mark.
+Canvas Stuck() {
+    Canvas c(440, 440);
+    const Rgba FACE_INK[] = {VERMILION, Rgba::Hex(0x2F6E60), Rgba::Hex(0x3E6FB0), GOLD_DARK, Rgba::Hex(0x8C4A9E), VERMILION_DARK};
+    struct TileAt {
+        P centre;
+        int mark;
+    };
+    const TileAt tiles[] = {{{110, 330}, 0}, {{220, 330}, 1}, {{330, 330}, 2}, {{165, 225}, 3}, {{275, 225}, 4}, {{220, 120}, 5}};
+    const P half{50, 66};
+    for (const TileAt& t : tiles) {
+        P c0 = t.centre;
+        Fill(c, [&](P p) { return Box(p, c0 + P{8, 10}, half, 14); }, Rgba::Straight(0, 0, 0, 0.28f));  // shadow
+        Fill(c, [&](P p) { return Box(p, c0 + P{5, 7}, half, 14); }, EDGE);                            // side and bottom
+        Fill(c, [&](P p) { return Box(p, c0, half, 14); }, Rgba::Hex(0x8C7550));                        // outline
+        FillGradient(c, [&](P p) { return Box(p, c0, half - P{3, 3}, 11); }, Rgba::Hex(0xFFFDF6), IVORY_SHADE, c0.y - half.y, c0.y + half.y);
+        // Each face its own simple mark, so none pairs with another.
+        Rgba ink = FACE_INK[t.mark];
+        switch (t.mark % 3) {
+            case 0: Fill(c, [&](P p) { return Circle(p, c0, 24); }, ink); break;
+            case 1: Fill(c, [&](P p) { return Box(p, c0, {21, 21}, 5); }, ink); break;
+            default: Fill(c, [&](P p) { return Polygon(p, {c0 + P{0, -27}, c0 + P{25, 18}, c0 + P{-25, 18}}) - 2; }, ink); break;
+        }
+        if (t.mark >= 3) Fill(c, [&](P p) { return Circle(p, c0, 8); }, IVORY);
+    }
+    // The question mark on a gold disc, top right.
+    P q{360, 92};
+    Fill(c, [&](P p) { return Circle(p, q + P{0, 6}, 62); }, Rgba::Straight(0, 0, 0, 0.25f));
+    FillGradient(c, [&](P p) { return Circle(p, q, 60); }, GOLD_LIGHT, GOLD, q.y - 60, q.y + 60);
+    Fill(c, [&](P p) {
+        float hook = Arc(p, q + P{0, -14}, 22, PI, PI * 2.5f, 9);
+        float stem = Segment(p, q + P{0, 8}, q + P{0, 18}, 9);
+        return Union(Union(hook, stem), Circle(p, q + P{0, 38}, 9));
+    }, WHITE);
+    return c;
+}
+
 // [SECTION] Gauges, badges, banner
 
 /// A gauge track or fill, drawn at its native size: a capsule.
@@ -284,7 +334,7 @@ std::vector<UiArt::Picture> UiArt::All() {
     all.push_back({"UI/RoundSecondary", Button(Rgba::Hex(0xFFFDF6), IVORY, EDGE, 160, 80, true)});
     all.push_back({"UI/StarFull", Star(true)});
     all.push_back({"UI/StarEmpty", Star(false)});
-    const std::array<std::pair<const char*, float (*)(P)>, 13> icons{{{"Pause", Pause},
+    const std::array<std::pair<const char*, float (*)(P)>, 15> icons{{{"Pause", Pause},
                                                                       {"Play", Play},
                                                                       {"Close", Close},
                                                                       {"Back", Back},
@@ -296,7 +346,9 @@ std::vector<UiArt::Picture> UiArt::All() {
                                                                       {"Replay", Replay},
                                                                       {"Missions", Missions},
                                                                       {"Settings", Settings},
-                                                                      {"Plus", Plus}}};
+                                                                      {"Plus", Plus},
+                                                                      {"Video", Video},
+                                                                      {"Spinner", Spinner}}};
     for (auto& [name, shape] : icons) all.push_back({std::string("UI/Icon") + name, Icon(shape)});
     all.push_back({"UI/GaugeTrack", Capsule(360, 28, Rgba::Straight(0, 0, 0, 0.45f), Rgba::Straight(0, 0, 0, 0.30f), 0)});
     all.push_back({"UI/GaugeFill", Capsule(360, 28, GOLD_LIGHT, GOLD, 0.35f)});
@@ -305,5 +357,6 @@ std::vector<UiArt::Picture> UiArt::All() {
     all.push_back({"UI/BadgeGold", Badge(GOLD_LIGHT, GOLD)});
     all.push_back({"UI/Banner", BannerPlate()});
     all.push_back({"UI/HudPlate", HudPlate()});
+    all.push_back({"UI/Stuck", Stuck()});
     return all;
 }
