@@ -139,6 +139,7 @@ void GameManager::EnterGame(int levelID) {
         screens.Close(DataModel::UI::UI_MAIN, false);
         screens.Close(DataModel::UI::UI_LEVELS, false);
         screens.Close(DataModel::UI::UI_MISSION, false);
+        AdManager::Instance().DOT_EVENT("LEVEL_" + AdManager::LevelDigits(DataModel::Instance().CurrentLevel()), "ENTER", true);
         Tool::WaitUntilFunction(
             [self, ticket] {
                 if (!self.Live() || self->_enterTicket != ticket) return true;

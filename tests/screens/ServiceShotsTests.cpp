@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "JourneyTest.h"
+#include "app/GameManager.h"
 #include "board/BaseCard.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
@@ -32,7 +33,7 @@ protected:
             << nlohmann::json{{"IsIn", 1}, {"CurrentLevel", level}, {"Player_UnLockedMaxLevel", unlocked}}.dump();
         ServicePlatforms::Instance().HouseVideo = HouseVideoSettings{0.1f, 5.0f, !videos};
         StartGame(width, height);
-        Tap("Button_Start");
+        Manager().EnterGame(level);
         ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
         Step(1);  // the board settles
     }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "JourneyTest.h"
+#include "app/GameManager.h"
 #include "board/BaseCard.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
@@ -17,7 +18,6 @@
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "framework/UIManager.h"
-#include "screens/IGameFlow.h"
 #include "services/AdManager.h"
 #include "services/HouseVideoSdk.h"
 #include "services/ServicePlatforms.h"
@@ -41,7 +41,7 @@ protected:
         std::ofstream(DataDir() + "/prefs.json") << prefs.dump();
         ServicePlatforms::Instance().HouseVideo = videos;
         StartGame();
-        Tap("Button_Start");
+        Manager().EnterGame(level);  // as the level select's cell does
         ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5)) << "level " << level << " never became live";
         ASSERT_EQ(DataModel::Instance().CurrentLevel(), level);
     }
@@ -85,12 +85,12 @@ TEST_F(StuckJourney, ANewPlayerGetsTheShuffleFree) {
     EXPECT_TRUE(IsShown("Text_Free"));
     EXPECT_EQ(TextOf("Text_FreeLabel"), "Free!");
     EXPECT_FALSE(VideoIconShown());
-    EXPECT_FALSE(IGameFlow::Get().IsGame()) << "the clock stands while the offer is open";
+    EXPECT_FALSE(Manager().IsGame()) << "the clock stands while the offer is open";
 
     Tap("Button_WatchVedio");
     EXPECT_FALSE(IsShown("Button_Close")) << "no video for a free shuffle";
     ASSERT_TRUE(StepUntil([&] { return !IsShown("Button_WatchVedio"); }, 1));
-    EXPECT_TRUE(IGameFlow::Get().IsGame());
+    EXPECT_TRUE(Manager().IsGame());
     EXPECT_TRUE(CanPlayOn()) << "the shuffle leaves a pair to match";
     EXPECT_EQ(DataModel::Instance().ResultStatus, ResultStatus::Continue);
 }
@@ -110,7 +110,7 @@ TEST_F(StuckJourney, AReturningPlayerWatchesTheSpotToTheEndAndGetsTheShuffle) {
     Tap("Button_Close");
     ASSERT_TRUE(StepUntil([&] { return !IsShown("Button_WatchVedio"); }, 1));
     EXPECT_FALSE(IsShown("Button_Close"));
-    EXPECT_TRUE(IGameFlow::Get().IsGame());
+    EXPECT_TRUE(Manager().IsGame());
     EXPECT_TRUE(CanPlayOn());
     EXPECT_EQ(VideosCounted(), before + 1);
 }
@@ -128,7 +128,7 @@ TEST_F(StuckJourney, ASpotClosedEarlyGivesNoShuffle) {
     EXPECT_TRUE(IsShown("Button_WatchVedio")) << "back at the offer";
     EXPECT_FALSE(IsShown("Button_OK")) << "a closed spot is not a failed one";
     EXPECT_FALSE(CanPlayOn());
-    EXPECT_FALSE(IGameFlow::Get().IsGame());
+    EXPECT_FALSE(Manager().IsGame());
     EXPECT_EQ(VideosCounted(), before);
 }
 
