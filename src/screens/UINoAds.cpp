@@ -2,13 +2,8 @@
 
 #include "data/DataModel.h"
 #include "framework/AudioManager.h"
-#include "framework/UIManager.h"
-#include "framework/VantorTool.h"
+#include "screens/PopUpExit.h"
 #include "screens/ScreenNodes.h"
-
-namespace {
-constexpr float kExitSeconds = 0.4f;
-}
 
 void UINoAds::OnAwake() {
     UIType& kind = CurrentUIType();
@@ -41,9 +36,5 @@ void UINoAds::OnClickOK() {
     if (_closing) return;
     _closing = true;
     AudioManager::Instance().TryPlaySE(DataModel::Sound::Sound_CLICK);
-    AnimationManager::Restart(_animations, "2");
-    Ref<UINoAds> self = this;
-    VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kExitSeconds, [self] {
-        if (self.Live() && self->IsShowing()) UIManager::Instance().Close(DataModel::UI::UI_NOADS, false);
-    });
+    PopUpExit::Play(*this, _animations, DataModel::UI::UI_NOADS);
 }

@@ -10,14 +10,12 @@
 #include "engine/Log.h"
 #include "framework/AudioManager.h"
 #include "framework/CSExtention.h"
-#include "framework/UIManager.h"
 #include "framework/VantorTool.h"
+#include "screens/PopUpExit.h"
 #include "screens/ScreenNodes.h"
 #include "services/AdManager.h"
 
 namespace {
-constexpr float kExitSeconds = 0.4f;
-
 /// http:// or https:// (any case) followed by a host, and nothing a browser would not take as one
 /// address (spaces, control characters).
 bool IsWebAddress(const std::string& url) {
@@ -89,10 +87,7 @@ void UIRate::Answer(const char* event) {
     AdManager::Instance().DOT_EVENT(event);
     AudioManager::Instance().TryPlaySE(DataModel::Sound::Sound_CLICK);
     DataModel2::Instance().SetHasRated(true);
-    AnimationManager::Restart(_animations, "2");
-    VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kExitSeconds, [] {
-        UIManager::Instance().Close(DataModel::UI::UI_RATE, true);
-    });
+    PopUpExit::Play(*this, _animations, DataModel::UI::UI_RATE, true);
 }
 
 void UIRate::OnClickNo() {

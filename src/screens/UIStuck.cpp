@@ -8,13 +8,12 @@
 #include "framework/AudioManager.h"
 #include "framework/LDebug.h"
 #include "framework/UIManager.h"
-#include "framework/VantorTool.h"
 #include "screens/IGameFlow.h"
+#include "screens/PopUpExit.h"
 #include "screens/ScreenNodes.h"
 #include "services/AdManager.h"
 
 namespace {
-constexpr float kExitSeconds = 0.4f;     // the exit animation "2" plays this long before the close
 constexpr float kSpinSeconds = 2.0f;     // one turn of the spinner
 
 std::string Localised(const std::string& text) { return LanguageModel::Instance().GetString(text); }
@@ -165,13 +164,5 @@ void UIStuck::OnClickExit() {
 
 void UIStuck::CloseThen(std::function<void()> then) {
     _closing = true;
-    AnimationManager::Restart(_animations, "2");
-    Ref<UIStuck> self = this;
-    VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kExitSeconds, [self, then = std::move(then)] {
-        // A screen that has gone meanwhile (the level was left) leaves nothing to do.
-        UIStuck* live = self.Live();
-        if (!live || !live->IsShowing()) return;
-        UIManager::Instance().Close(DataModel::UI::UI_STUCK, false);
-        then();
-    });
+    PopUpExit::Play(*this, _animations, DataModel::UI::UI_STUCK, false, std::move(then));
 }

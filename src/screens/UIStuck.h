@@ -32,7 +32,7 @@ public:
 private:
     /// The screen's analytics event for the current level with this value.
     static void SendEvent(const char* value);
-    /// Animation "2", then 0.4 s later the screen closes and `then` runs.
+    /// The exit animation, then the screen closes and `then` runs (PopUpExit).
     void CloseThen(std::function<void()> then);
 
     Ref<ui::Button> _btnExit;
