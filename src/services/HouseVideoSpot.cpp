@@ -4,6 +4,7 @@
 
 #include "data/LanguageModel.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -52,6 +53,11 @@ void HouseVideoSpot::Awake() {
 void HouseVideoSpot::Update() {
     float dt = Time::UnscaledDeltaTime();
     if (_paused || _closing) return;
+    // On the desktop, Escape is the close button's key.
+    if (Input::GetKeyDown(Key::Escape)) {
+        Close();
+        return;
+    }
     _clock += dt;
     Animate(_clock);
     if (_watched) return;

@@ -130,6 +130,19 @@ TEST_F(AdManagerTest, ASpotClosedBeforeTheEndOnlyCloses) {
     EXPECT_EQ(heard, std::vector<std::string>{"shut:false"});  // no late reward
 }
 
+TEST_F(AdManagerTest, EscapeClosesTheSpotLikeItsButton) {
+    auto house = House(0, 3);
+    AdManager& ads = Install(house);
+    Step(0.05);
+    ads.ShowRewardedVedio();
+    Step(0.5);
+    App().Key(Key::Escape);
+    App().Frame();
+    App().Frame();
+    EXPECT_EQ(heard, std::vector<std::string>{"shut:false"});
+    EXPECT_EQ(house->Spot(), nullptr);
+}
+
 TEST_F(AdManagerTest, TheCountdownStandsStillWhileTheApplicationIsPaused) {
     auto house = House(0, 2);
     AdManager& ads = Install(house);
