@@ -8,6 +8,9 @@
 //   Background/Jade.png         the full background at the 1080 × 1920 reference size
 //   UI/*.png                    the screens' panels, buttons, stars, icons and gauges (UiArt)
 //   Menu/*.png                  the main menu's and the level select's pictures (MenuArt.h)
+//   UI/SwitchOn.png, UI/SwitchOff.png, UI/IconSound.png …, UI/Done.png  the dialogs' switches,
+//                               the settings' icons and the collected mission's badge
+//   Help/Page1.png … Help/Page5.png  the how-to-play pictures, laid out from the tiles above
 // Symbols come from the colour emoji font, which renders in colour only at 109 px; they are
 // scaled down with an area filter.
 #define SDL_MAIN_HANDLED  // our own main, no SDL_main wrapper
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "DialogArt.h"
 #include "MenuArt.h"
 #include "TileArt.h"
 #include "UiArt.h"
@@ -209,6 +213,23 @@ void Save(const Canvas& canvas, const fs::path& file) {
     if (!canvas.SavePng(file.string(), error)) throw std::runtime_error(error);
 }
 
+void SaveDialogArt(const fs::path& out, const std::vector<Canvas>& faces) {
+    fs::create_directories(out / "UI");
+    fs::create_directories(out / "Help");
+    Save(DialogArt::SwitchOn(), out / "UI" / "SwitchOn.png");
+    Save(DialogArt::SwitchOff(), out / "UI" / "SwitchOff.png");
+    const std::pair<DialogArt::Icon, const char*> icons[] = {{DialogArt::Icon::Sound, "IconSound"},
+                                                             {DialogArt::Icon::Music, "IconMusic"},
+                                                             {DialogArt::Icon::Zoom, "IconZoom"},
+                                                             {DialogArt::Icon::Notify, "IconNotify"}};
+    for (const auto& [icon, name] : icons) Save(DialogArt::DrawIcon(icon), out / "UI" / (std::string(name) + ".png"));
+    Save(DialogArt::DoneBadge(), out / "UI" / "Done.png");
+    Canvas select = TileArt::SelectionGlow(), hint = TileArt::HintOutline(), puff = Puff();
+    DialogArt::BoardArt art{&faces, &select, &hint, &puff};
+    for (int page = 1; page <= DialogArt::PAGE_COUNT; ++page)
+        Save(DialogArt::HelpPage(page, art), out / "Help" / ("Page" + std::to_string(page) + ".png"));
+}
+
 /// Every face side by side, for a person to look at.
 Canvas ContactSheet(const std::vector<Canvas>& faces) {
     const int columns = 10;
@@ -267,6 +288,7 @@ int Run(int argc, char** argv) {
                          titleFont);
     }
     if (!sheet.empty()) Save(ContactSheet(faces), sheet);
+    SaveDialogArt(out, faces);
     TTF_Quit();
     std::printf("artgen: 50 faces, the board art, the screens' art and the menus' art in %s\n", out.string().c_str());
     return 0;
