@@ -18,6 +18,7 @@
 #include "engine/ui/UiComponents.h"
 #include "framework/GameViewResolution.h"
 #include "framework/ShowFPS.h"
+#include "screens/PauseOnLeave.h"
 #include "screens/ScreenComponents.h"
 #include "services/NotificationManager.h"
 #include "services/ServicePlatforms.h"
@@ -41,6 +42,8 @@ GameManager& GameApp::BuildStartScene(Scene& scene, const std::string& assetsDir
     scene.CreateNode("NotificationManager")->AddComponent<NotificationManager>();
     // The screens' reference resolution follows the screen from the first frame on.
     scene.CreateNode("GameViewResolution")->AddComponent<GameViewResolution>();
+    // Escape and the window losing focus pause a level being played.
+    scene.CreateNode("PauseOnLeave")->AddComponent<PauseOnLeave>();
     Node* node = scene.CreateNode("GameManager");
     return *node->AddComponent<GameManager>();
 }

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "framework/AudioManager.h"
 #include "framework/InputControlManager.h"
@@ -18,6 +19,7 @@
 #include "framework/UIManager.h"
 #include "framework/UIProxy.h"
 #include "framework/VantorTool.h"
+#include "screens/UIHelp.h"
 #include "screens/UIMessage.h"
 #include "services/AdManager.h"
 
@@ -82,10 +84,18 @@ void GameManager::RegisterModules() {
     record.LoadConfigs();                                                               // 2
     // Created once and never removed: every level start shows the in-game screen.           3
     record.DelStartGame.Subscribe([] { ShowIfPresent(DataModel::UI::UI_GAME); });
-    record.SetUseNotify(config.Notification);                                           // 4
+    // The configured reminder switch is where a new player starts; once the player has chosen
+    // on the settings, the choice is kept across starts.                                   4
+    if (!PreferenceStore::Current().HasKey(DataModel::KEY_NOTIFY.name)) record.SetUseNotify(config.Notification);
     // The check is set before the missions load, so the day is watched even if they fail.  5
     SetMissionDayCheck([] { MissionDataModel::Instance().CheckDay(Clock::Now()); });
-    MissionDataModel::Instance().LoadConfig();
+    // A mission configuration that cannot be read costs the missions after the bad one (the
+    // model says which and why), not the rest of the game.
+    try {
+        MissionDataModel::Instance().LoadConfig();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("the daily missions: ") + e.what());
+    }
     ChapterManager::Instance().Install();                                               // 6
     _fadeTime = config.FadeTime;                                                        // 7
     UIProxy::Instance().Install();                                                      // 8
@@ -156,12 +166,17 @@ void GameManager::EnterGame(int levelID) {
                     self->LevelLoadFailed(levelID, loaded.LoadError());
                     return;
                 }
-                UIManager::Instance().HideFade(self->_fadeTime, [self] {
+                UIManager::Instance().HideFade(self->_fadeTime, [self, levelID] {
                     if (!self.Live()) return;
                     --self->_changing;
-                    // The first-entry help of the prologue's levels stops the clock until it is
-                    // closed; until that screen exists the level starts at once.
-                    self->_isGame = true;
+                    // The first entry of a prologue level opens its help; the clock waits
+                    // until the player closes it, and the in-game screen comes back on top.
+                    bool help = UIHelp::ShowForFirstEntry(levelID, [self] {
+                        if (!self.Live()) return;
+                        self->_isGame = true;
+                        ShowIfPresent(DataModel::UI::UI_GAME);
+                    });
+                    self->_isGame = !help;
                 });
             });
         BaseUI::ReleaseUnusedAssets();

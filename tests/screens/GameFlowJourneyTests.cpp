@@ -25,6 +25,11 @@ TEST_F(GameFlowJourney, StartUpShowsTheTitleAndALevelIsEnteredBehindTheFadeAndLe
     Manager().EnterGame(DataModel::Instance().CurrentLevel());  // as the level select does
     EXPECT_TRUE(Manager().InGame());
     EXPECT_FALSE(Manager().IsGame()) << "the clock waits for the fade";
+    // The first entry of level 1 opens its help; the clock waits for the player to close it.
+    ASSERT_TRUE(StepUntil([&] { return IsShown("TransHelp_1"); }, 5));
+    Step(1);
+    EXPECT_FALSE(Manager().IsGame());
+    Tap("Button_Exit");
     ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
     EXPECT_GT(CardManager::Instance().CardsOnBoard(), 0);
     EXPECT_FALSE(IsShown("Button_Start")) << "the title is closed under the fade";
@@ -40,14 +45,18 @@ TEST_F(GameFlowJourney, StartUpShowsTheTitleAndALevelIsEnteredBehindTheFadeAndLe
 TEST_F(GameFlowJourney, ReplayingReloadsTheLevelBehindAFullFade) {
     StartGame();
     Manager().EnterGame(3);
+    ASSERT_TRUE(StepUntil([&] { return IsShown("TransHelp_3"); }, 5));
+    Step(0.3);
+    Tap("Button_Exit");
     ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
     int tiles = CardManager::Instance().CardsOnBoard();
     Manager().ReStartGame();
     EXPECT_FALSE(Manager().IsGame());
     EXPECT_TRUE(Manager().InGame());
-    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5)) << Manager().IsGame() << Manager().IsChangingScreens() << CardManager::Instance().DataLoadDone();
     EXPECT_EQ(CardManager::Instance().CardsOnBoard(), tiles);
     EXPECT_EQ(DataModel::Instance().CurrentLevel(), 3);
+    EXPECT_FALSE(IsShown("TransHelp_3")) << "a level's help shows on its first entry only";
     QuitGame();
     EXPECT_EQ(Pref("CurrentLevel"), 3);
 }

@@ -29,7 +29,7 @@ void JourneyTest::StartGame(int width, int height, std::optional<std::uint32_t> 
     GameOptions options;
     options.dataDir = DataDir();
     options.assetsDir = assetsDir.empty() ? std::string(PAGODA_SOURCE_DIR "/assets") : assetsDir;
-    options.mediaDir = PAGODA_MEDIA_DIR;
+    options.mediaDir = mediaDir;
     options.seed = seed;
     options.headless = true;
     _game = std::make_unique<HeadlessApp>(width, height);

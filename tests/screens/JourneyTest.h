@@ -45,6 +45,8 @@ protected:
     GameManager& Manager();
     /// The folder the game keeps its preferences and log in.
     const std::string& DataDir();
+    /// The generated pictures and sounds (and the staged templates) the next StartGame uses.
+    std::string mediaDir = PAGODA_MEDIA_DIR;
 
     /// Frames of the game's own step (1/100 s) for that long.
     void Step(double seconds);
