@@ -34,7 +34,7 @@ TEST_F(MenuJourney, AFreshPlayerGoesFromTheTitleThroughThePrologueIntoLevelOne) 
     EXPECT_FALSE(IsShown("Button_Mission")) << "missions wait for the prologue";
     EXPECT_TRUE(IsShown("Button_Setting"));
 
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     EXPECT_EQ(Pref("IsIn"), 1) << "the first start is spent";
     ASSERT_TRUE(IsShown("Container_Chapter")) << "the level select opens on the chapter list";
@@ -86,6 +86,10 @@ TEST_F(MenuJourney, AFreshPlayerGoesFromTheTitleThroughThePrologueIntoLevelOne) 
 
     TapNode(one);
     EXPECT_TRUE(IGameFlow::Get().InGame());
+    // Level 1's first entry opens its how-to-play page; the clock waits until it is closed.
+    ASSERT_TRUE(StepUntil([&] { return IsShown("TransHelp_1"); }, 5));
+    Step(0.3);
+    Tap("Button_Exit");
     ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
     EXPECT_EQ(DataModel::Instance().CurrentLevel(), 1);
     EXPECT_FALSE(IsShown("Container_Level")) << "the level select is closed under the fade";
@@ -94,7 +98,7 @@ TEST_F(MenuJourney, AFreshPlayerGoesFromTheTitleThroughThePrologueIntoLevelOne) 
 TEST_F(MenuJourney, BackGoesOneViewAtATimeByButtonAndByEscape) {
     GivePlayer(Progress(20, 2, 21));
     StartGame();
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     TapNode(ChapterCell(1));
     Settle();
@@ -119,7 +123,7 @@ TEST_F(MenuJourney, BackGoesOneViewAtATimeByButtonAndByEscape) {
     EXPECT_TRUE(IsShown("Button_Start")) << "back from the chapter list is the title";
     EXPECT_FALSE(IGameFlow::Get().InGame());
 
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     EXPECT_TRUE(IsShown("Container_Chapter")) << "the level select opens on the chapter list again";
 }
@@ -127,7 +131,7 @@ TEST_F(MenuJourney, BackGoesOneViewAtATimeByButtonAndByEscape) {
 TEST_F(MenuJourney, AChapterListOpensAtTheFrontierAndScrollsByDragInertiaAndWheel) {
     GivePlayer(Progress(59, 3, 60));
     StartGame();
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     Node* chapter = ChapterCell(1);
     EXPECT_EQ(TextIn(chapter, "Text_stars"), "147/267") << "levels 11 to 59 won with three stars";
@@ -198,7 +202,7 @@ TEST_F(MenuJourney, AChapterOpenedByStarsIsMarkedNewUntilItIsOpenedAlsoAfterARes
     ChapterDataModel::Instance().ReCalculateStars();
     EXPECT_EQ(DataModel2::Instance().NewUnLockChapterID(), 2);
     EXPECT_EQ(DataModel::Instance().UnLockedMaxLevel(), 100) << "its first level opens";
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     Node* two = ChapterCell(2);
     ASSERT_NE(two, nullptr);
@@ -218,7 +222,7 @@ TEST_F(MenuJourney, AChapterOpenedByStarsIsMarkedNewUntilItIsOpenedAlsoAfterARes
     QuitGame();
     EXPECT_EQ(Pref("NewUnLock"), 2);
     StartGame();
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     ASSERT_NE(ChapterCell(2), nullptr);
     EXPECT_NE(ShownIn(ChapterCell(2), "Image_New"), nullptr) << "still new after a restart";
@@ -232,7 +236,7 @@ TEST_F(MenuJourney, AChapterOpenedByStarsIsMarkedNewUntilItIsOpenedAlsoAfterARes
     EXPECT_EQ(Pref("NewUnLock"), -1);
 
     StartGame();
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     EXPECT_EQ(ShownIn(ChapterCell(2), "Image_New"), nullptr) << "opened once, the badge is gone for good";
 }
@@ -240,7 +244,7 @@ TEST_F(MenuJourney, AChapterOpenedByStarsIsMarkedNewUntilItIsOpenedAlsoAfterARes
 TEST_F(MenuJourney, AFinishedPlayerSeesEveryChapterFull) {
     GivePlayer(Progress(299, 3, 299));
     StartGame();
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     EXPECT_EQ(TextOf("Text_StarNum"), "897");
     EXPECT_EQ(TextIn(ChapterCell(0), "Text_Percent"), "100% completed");
@@ -268,7 +272,7 @@ TEST_F(MenuJourney, ChaptersThatDisagreeWithTheLevelsShowWhatThereIs) {
     EXPECT_NE(logText.find("chapter 3 (levels 200 to 299) reaches past the last level of levels.dat (250)"), std::string::npos);
     EXPECT_NE(logText.find("chapter 4 (levels 300 to 399) holds no level of levels.dat"), std::string::npos);
 
-    Tap("Button_Start");
+    StartToLevelSelect();
     Settle();
     ui::ScrollList& chapters = Levels().ChapterList();
     EXPECT_EQ(chapters.TotalCount(), 5);

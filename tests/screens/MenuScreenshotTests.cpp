@@ -52,7 +52,7 @@ TEST_P(MenuScreenshot, Title) {
 
 TEST_P(MenuScreenshot, ChaptersOfAFreshPlayer) {
     Start();
-    Tap("Button_Start");
+    StartToLevelSelect();
     SettleAndRest();
     ASSERT_TRUE(IsShown("Container_Chapter"));
     Shoot("chapters-fresh");
@@ -63,7 +63,7 @@ TEST_P(MenuScreenshot, ChaptersMidwayWithAChapterJustOpened) {
     Start();
     DataModel::Instance().SetLevelStarNum(75, 2, false);
     ChapterDataModel::Instance().ReCalculateStars();  // chapter 2 opens by stars
-    Tap("Button_Start");
+    StartToLevelSelect();
     SettleAndRest();
     ASSERT_TRUE(IsShown("Image_New"));
     Shoot("chapters-midway");
@@ -72,7 +72,7 @@ TEST_P(MenuScreenshot, ChaptersMidwayWithAChapterJustOpened) {
 TEST_P(MenuScreenshot, ChaptersOfAPlayerWhoHasFinished) {
     GivePlayer(Progress(299, 3, 299));
     Start();
-    Tap("Button_Start");
+    StartToLevelSelect();
     SettleAndRest();
     ASSERT_TRUE(IsShown("Container_Chapter"));
     Shoot("chapters-finished");
@@ -81,7 +81,7 @@ TEST_P(MenuScreenshot, ChaptersOfAPlayerWhoHasFinished) {
 TEST_P(MenuScreenshot, LevelsOpenedAtTheFrontier) {
     GivePlayer(Progress(141, 3, 142, true));
     Start();
-    Tap("Button_Start");
+    StartToLevelSelect();
     SettleAndRest();
     UIManager::Instance().Close(DataModel::UI::UI_LEVELS, false);
     DataModel2::Instance().IsChapUI = false;  // as the result screen's way back to the levels

@@ -55,6 +55,12 @@ void MenuTest::Settle() {
     }, 5));
 }
 
+void MenuTest::StartToLevelSelect() {
+    Tap("Button_Start");
+    Step(0.3);
+    if (IsShown("Button_NewGame")) Tap("Button_NewGame");
+}
+
 UILevels& MenuTest::Levels() {
     return *static_cast<UILevels*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS));
 }

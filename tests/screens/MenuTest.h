@@ -25,6 +25,9 @@ protected:
 
     /// Lets a fade-covered change finish: the screen is uncovered and takes taps again.
     void Settle();
+    /// The title's start as a player takes it to the level select: a returning player is asked
+    /// whether to continue the last game and chooses a level instead.
+    void StartToLevelSelect();
 
     UILevels& Levels();
     /// The shown level cell of that level, or nullptr.
