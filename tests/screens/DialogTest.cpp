@@ -133,6 +133,7 @@ std::vector<std::string> DialogTest::TakeEvents() {
         nlohmann::json event = nlohmann::json::parse(line);
         if (event.value("kind", "") != "app_event" || event["name"] == AnalyticsDot::SOCIAL_APP_ID_EVENT) continue;
         std::string text = event["name"];
+        if (text.rfind("LEVEL_", 0) == 0) continue;  // the level's own progress, the flow's to report
         if (event.contains("parameters")) text += ":" + event["parameters"]["parameter"].get<std::string>();
         events.push_back(text);
     }

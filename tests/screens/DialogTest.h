@@ -47,8 +47,9 @@ protected:
     /// Enters `level` and waits until it is dealt and its clock runs.
     void PlayLevel(int level);
     void PressKey(Key key);
-    /// The analytics events sent since the last call, as the social service logged them:
-    /// "UI_PAUSE_PLAY", or with a value "UI_PAUSE_SOUND:TURNOFF".
+    /// The screens' analytics events sent since the last call, as the social service logged them
+    /// (the levels' progress events left out): "UI_PAUSE_PLAY", or with a value
+    /// "UI_PAUSE_SOUND:TURNOFF".
     std::vector<std::string> TakeEvents();
     /// Taps two free tiles that pair (the pair of the leftmost free tile that has one) and waits
     /// for their flight to end; false when there is none.
