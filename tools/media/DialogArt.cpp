@@ -243,27 +243,24 @@ void HintAndShuffle(Canvas& page, const DialogArt::BoardArt& art) {
 }
 }  // namespace
 
-Canvas DialogArt::SwitchOn() {
+namespace {
+/// The pill track, jade when on, grey when off, with its knob at that end.
+Canvas Switch(bool on) {
     Canvas c(176, 96);
-    c.Paint([](float x, float y) {
+    const float knobX = on ? 128 : 48;
+    c.Paint([&](float x, float y) {
         float track = Box(x, y, 88, 48, 84, 44, 44);
-        float knob = Circle(x, y, 128, 48, 36);
-        Rgba shade = Rgba::Straight(0, 0, 0, 0.25f * Coverage(Circle(x, y, 130, 52, 37) - 2));
-        return Paint(WHITE, knob).Over(shade.Over(Paint(JADE, track)));
+        float knob = Circle(x, y, knobX, 48, 36);
+        Rgba shade = Rgba::Straight(0, 0, 0, 0.24f * Coverage(Circle(x, y, knobX + 2, 52, 37) - 2));
+        return Paint(WHITE, knob).Over(shade.Over(Paint(on ? JADE : TRACK_OFF, track)));
     });
     return c;
 }
+}  // namespace
 
-Canvas DialogArt::SwitchOff() {
-    Canvas c(176, 96);
-    c.Paint([](float x, float y) {
-        float track = Box(x, y, 88, 48, 84, 44, 44);
-        float knob = Circle(x, y, 48, 48, 36);
-        Rgba shade = Rgba::Straight(0, 0, 0, 0.22f * Coverage(Circle(x, y, 50, 52, 37) - 2));
-        return Paint(WHITE, knob).Over(shade.Over(Paint(TRACK_OFF, track)));
-    });
-    return c;
-}
+Canvas DialogArt::SwitchOn() { return Switch(true); }
+
+Canvas DialogArt::SwitchOff() { return Switch(false); }
 
 Canvas DialogArt::DrawIcon(Icon icon) {
     // Drawn on the 120-unit grid of the shapes below, centred on the 128-pixel square.
