@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: run test bench fuzz build deps clean install deb
+.PHONY: run test bench fuzz build deps clean install deb web serve webtest
 PREFIX ?= /usr/local
 INSTALL_TARGETS = pagoda pagoda_icons pagoda_packaging_files
 FUZZ_SECONDS ?= 60
@@ -25,6 +25,8 @@ test: deps
 	@# The fuzzers run when clang and its libFuzzer runtime are there.
 	@if command -v clang++-14 >/dev/null && [ -f "$$(clang++-14 -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then \
 	  $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
+	@# The browser build and its test run when emscripten and Chromium are there.
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory webtest; fi
 
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_BENCH=ON >/dev/null
@@ -53,6 +55,31 @@ deb: deps
 	cd build/deb && cpack -G DEB
 	@if command -v lintian >/dev/null; then lintian --fail-on error,warning build/deb/pagoda_*.deb; fi
 	@ls build/deb/*.deb
+
+# The browser build: build/web/index.html with pagoda.js, pagoda.wasm and pagoda.data. The art and
+# sounds come from the desktop build (make build); SDL for wasm32 from scripts/build-web-deps.
+web: build
+	@PAGODA_WEB=1 bash scripts/install-deps
+	@cmake --build build/release -j $(JOBS) --target pagoda_assets pagoda_media_files
+	@prefix=$$(bash scripts/build-web-deps) && \
+	  emcmake cmake -S . -B build/web-build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_TESTS=OFF \
+	    -DPAGODA_WEB_DEPS=$$prefix -DPAGODA_WEB_STAGE=$(CURDIR)/build/release/share/pagoda >/dev/null
+	@# emcc's tools need Debian's node modules when the node on the PATH is not Debian's own.
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS) --target pagoda
+	@mkdir -p build/web
+	@cp build/web-build/src/pagoda.html build/web/index.html
+	@cp build/web-build/src/pagoda.js build/web-build/src/pagoda.wasm build/web-build/src/pagoda.data build/web/
+	@ls -l build/web
+
+# Serves build/web on this machine: open http://127.0.0.1:8080 (see the README for a phone).
+BIND ?= 127.0.0.1
+PORT ?= 8080
+serve: web
+	cd build/web && python3 -m http.server --bind $(BIND) $(PORT)
+
+# The browser build played by touch in headless Chromium (screenshots in build/web-shots).
+webtest: web
+	/usr/bin/python3 tests/web/browser_test.py build/web build/web-shots
 
 clean:
 	rm -rf build

@@ -40,8 +40,10 @@ add_library(PkgConfig::SDL2 ALIAS pagoda_web_sdl)
 # The file loader reads in the frame loop instead of on a worker (threads would need a
 # cross-origin isolated page); MD5 comes from our own code (no OpenSSL in the browser).
 add_compile_definitions(PAGODA_WEB=1 PAGODA_SINGLE_THREAD=1 PAGODA_PORTABLE_MD5=1)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# Coroutines hand control on with tail calls (symmetric transfer); browsers have them (Chromium
+# 112, Safari 18.2, Firefox 121).
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
 
 # The art and sounds have no generator here: the host build made them.
 add_library(pagoda_media INTERFACE)

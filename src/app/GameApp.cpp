@@ -22,7 +22,12 @@
 #include "screens/ScreenComponents.h"
 #include "services/NotificationManager.h"
 #include "services/ServicePlatforms.h"
+#if PAGODA_WEB
+#include "app/BoardProbe.h"
+#include "engine/web/WebPage.h"
+#else
 #include "services/desktop/DesktopNotifier.h"
+#endif
 
 GameManager& GameApp::BuildStartScene(Scene& scene, const std::string& assetsDir) {
     RegisterGameComponents();
@@ -112,6 +117,12 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
 int GameApp::RunWindow(std::ostream& err) {
     SdlAppOptions window;
     window.fullscreen = _options.fullscreen;
+#if PAGODA_WEB
+    window.pacedByHost = true;          // the browser's animation frames pace the loop
+    window.syntheticTouchMouse = false;  // a tap is a touch, not also a click
+    WebPage::ViewportSize(window.width, window.height);
+    if (window.width <= 0 || window.height <= 0) window.width = 540, window.height = 960;
+#endif
     std::unique_ptr<SdlApp> app;
     try {
         app = std::make_unique<SdlApp>(window);
@@ -119,14 +130,30 @@ int GameApp::RunWindow(std::ostream& err) {
         err << "pagoda: no window could be opened (" << e.what() << "); try --headless\n";
         return 1;
     }
+#if PAGODA_WEB
+    // A phone browser: touch input, addresses in a new tab, reminders only in the log (a page
+    // cannot wake itself once it is closed).
+    Application::State().platform = RuntimePlatform::WebGLPlayer;
+    Application::State().urlOpener = WebPage::OpenUrl;
+    WebPage::SetProbe(BoardProbe::Json);
+#else
     // Reminders reach the desktop only from a real window: a headless run never leaves them behind.
     ServicePlatforms::Instance().SetNotifications(
         std::make_shared<DesktopNotifier>(DesktopNotifier::FindHelper(PAGODA_NOTIFY_DIR), _options.dataDir + "/reminders"));
+#endif
     auto session = StartSession(app->GetEngine(), err);
     if (!session) return 1;
     app->Frame();  // the modules come up in the first frame
     OpenFirstLevel(*session);
+#if PAGODA_WEB
+    // The browser calls the frames from here on; the window and the game live as long as the page.
+    std::shared_ptr<SdlApp> page(std::move(app));
+    std::shared_ptr<GameSession> game(std::move(session));
+    WebPage::RunMainLoop([page, game] { page->Frame(); }, _options.dataDir + "/prefs.json");
+    return 0;
+#else
     int status = app->Run();
     session.reset();
     return status;
+#endif
 }

@@ -8,6 +8,11 @@
 
 #include "app/AssetLocator.h"
 #include "app/GameApp.h"
+#if PAGODA_WEB
+#include <memory>
+
+#include "engine/web/WebPage.h"
+#endif
 #include "framework/AssetPathManager.h"
 
 int main(int argc, char** argv) {
@@ -58,7 +63,18 @@ int main(int argc, char** argv) {
     try {
         // The generated art and sounds travel inside the assets folder's Resources/.
         options.assetsDir = AssetLocator::Find(AssetLocator::ForThisProcess(assetsDir, argv[0]));
+#if PAGODA_WEB
+        // The page's storage answers asynchronously: the game starts once the saved record is
+        // back, and lives as long as the page.
+        static std::unique_ptr<GameApp> game;
+        WebPage::Start(options.dataDir, [options]() mutable {
+            game = std::make_unique<GameApp>(std::move(options));
+            if (game->Run(std::cout, std::cerr) != 0) std::cerr << "pagoda: the game could not start\n";
+        });
+        return 0;
+#else
         return GameApp(std::move(options)).Run(std::cout, std::cerr);
+#endif
     } catch (const std::exception& e) {
         std::cerr << "pagoda: " << e.what() << "\n";
         return 1;

@@ -28,6 +28,7 @@ void Quit() { State().quitRequested = true; }
 bool OpenURL(const std::string& url) {
     State().openedUrls.push_back(url);
     if (!State().launchUrls) return true;
+    if (State().urlOpener) return State().urlOpener(url);
     // The address is one argument of the opener, never text for a shell.
     std::string opener = "xdg-open";
     char* argv[] = {opener.data(), const_cast<char*>(url.c_str()), nullptr};

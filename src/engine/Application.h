@@ -2,6 +2,7 @@
 // and quit, vibration and opening an address. Backends set what they know (screen size, platform).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct ApplicationState {
     std::vector<std::string> openedUrls;  // every address asked for, in order
     int vibrations = 0;                    // how often a vibration was asked for
     bool launchUrls = false;               // really start the desktop opener (the game sets it)
+    // Where the platform has an opener of its own (a browser tab), it replaces the desktop's.
+    std::function<bool(const std::string&)> urlOpener;
 };
 
 namespace Application {

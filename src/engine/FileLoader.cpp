@@ -5,6 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#if PAGODA_SINGLE_THREAD
+// No worker: requests are read in Publish at the start of the next frame, which keeps "done in a
+// later frame, never in the one that asked".
+FileLoader::FileLoader() = default;
+FileLoader::~FileLoader() = default;
+#else
 FileLoader::FileLoader() : _worker([this] { Work(); }) {}
 
 FileLoader::~FileLoader() {
@@ -15,6 +21,7 @@ FileLoader::~FileLoader() {
     _wake.notify_all();
     _worker.join();
 }
+#endif
 
 std::string FileLoader::ToFilePath(const std::string& address) {
     if (address.rfind("file://", 0) == 0) return address.substr(7);  // "file:///x" keeps its leading "/"
@@ -29,8 +36,25 @@ std::shared_ptr<FileRequest> FileLoader::Load(const std::string& path) {
         std::lock_guard lock(_mutex);
         _pending.push_back(request);
     }
+#if !PAGODA_SINGLE_THREAD
     _wake.notify_one();
+#endif
     return request;
+}
+
+FileLoader::Job FileLoader::Read(std::shared_ptr<FileRequest> request) {
+    Job job{std::move(request), {}, {}};
+    std::string file = ToFilePath(job.request->path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        job.error = "cannot open " + job.request->path + ": " + std::strerror(errno);
+    } else {
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (in.bad()) job.error = "cannot read " + job.request->path;
+        else job.text = buffer.str();
+    }
+    return job;
 }
 
 void FileLoader::Work() {
@@ -45,17 +69,7 @@ void FileLoader::Work() {
             _busy = true;
         }
         // Only this thread touches the job until it is handed to Publish.
-        Job job{request, {}, {}};
-        std::string file = ToFilePath(request->path);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            job.error = "cannot open " + request->path + ": " + std::strerror(errno);
-        } else {
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            if (in.bad()) job.error = "cannot read " + request->path;
-            else job.text = buffer.str();
-        }
+        Job job = Read(std::move(request));
         {
             std::lock_guard lock(_mutex);
             _finished.push_back(std::move(job));
@@ -67,11 +81,17 @@ void FileLoader::Work() {
 
 void FileLoader::Publish() {
     std::vector<Job> finished;
+#if PAGODA_SINGLE_THREAD
+    std::deque<std::shared_ptr<FileRequest>> pending;
+    pending.swap(_pending);
+    for (auto& request : pending) finished.push_back(Read(std::move(request)));
+#else
     {
         std::unique_lock lock(_mutex);
         if (_waitForRequests) _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
         finished.swap(_finished);
     }
+#endif
     for (auto& job : finished) {
         job.request->error = std::move(job.error);
         job.request->text = std::move(job.text);

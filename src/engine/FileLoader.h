@@ -42,6 +42,7 @@ private:
         std::shared_ptr<FileRequest> request;
         std::string error, text;
     };
+    static Job Read(std::shared_ptr<FileRequest> request);
     void Work();
 
     std::mutex _mutex;
@@ -52,5 +53,7 @@ private:
     bool _stopping = false;
     bool _busy = false;  // the worker holds a request
     bool _waitForRequests = false;
+#if !PAGODA_SINGLE_THREAD
     std::thread _worker;
+#endif
 };

@@ -1,5 +1,7 @@
 #include "engine/PreferenceStore.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,10 +33,8 @@ std::string ErrnoText() { return std::strerror(errno); }
 
 /// The shortest text that reads back as the same float, so 0.1f is stored as 0.1.
 double ShortestDouble(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc{}) return value;
-    return std::strtod(std::string(buffer, end).c_str(), nullptr);
+    // fmt writes the shortest round-trip form (the browser's library has no float to_chars).
+    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {

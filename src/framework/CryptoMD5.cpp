@@ -1,6 +1,10 @@
 #include "framework/CryptoMD5.h"
 
+#if PAGODA_PORTABLE_MD5
+#include "framework/Md5Digest.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -14,6 +18,26 @@
 namespace VantorFramework {
 
 namespace {
+std::string Hex(const unsigned char* digest, std::size_t size) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += kDigits[digest[i] >> 4];
+        hex += kDigits[digest[i] & 0x0F];
+    }
+    return hex;
+}
+
+#if PAGODA_PORTABLE_MD5
+using Ctx = std::unique_ptr<Md5Digest>;
+Ctx NewMd5() { return std::make_unique<Md5Digest>(); }
+void Update(Md5Digest* ctx, const void* data, std::size_t size) { ctx->Update(data, size); }
+std::string Finish(Md5Digest* ctx) {
+    auto digest = ctx->Finish();
+    return Hex(digest.data(), digest.size());
+}
+#else
 struct CtxDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
@@ -34,15 +58,10 @@ std::string Finish(EVP_MD_CTX* ctx) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (EVP_DigestFinal_ex(ctx, digest, &size) != 1) throw std::runtime_error("MD5: libcrypto digest final failed");
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 0x0F];
-    }
-    return hex;
+    return Hex(digest, size);
 }
+
+#endif
 
 int CodePoints(std::string_view text) {
     int n = 0;

@@ -8,6 +8,7 @@
 
 #include "SingletonReset.h"
 #include "framework/Crypto.h"
+#include "framework/Md5Digest.h"
 
 using VantorFramework::Crypto;
 using VantorFramework::CryptoMD5;
@@ -66,4 +67,23 @@ TEST_F(CryptoMD5Test, FileHashIsThePlainDigestOfItsBytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).close();
     EXPECT_EQ(Crypto::md5.GetFileHash(path), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_THROW(Crypto::md5.GetFileHash(TempDir() + "/missing.bin"), std::runtime_error);
+}
+
+// The browser build digests with our own MD5; it must agree with libcrypto byte for byte, across
+// the padding boundaries (55/56/64 bytes) and over data longer than one read buffer.
+TEST_F(CryptoMD5Test, ThePortableDigestAgreesWithLibcrypto) {
+    std::string data;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 300000; ++i) data += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    for (std::size_t size : {0u, 1u, 3u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 128u, 1000u, 300000u}) {
+        std::string path = TempDir() + "/md5-" + std::to_string(size) + ".bin";
+        std::ofstream(path, std::ios::binary) << data.substr(0, size);
+        VantorFramework::Md5Digest portable;
+        // Fed in uneven pieces, as a streaming read would.
+        for (std::size_t at = 0; at < size; at += 37) portable.Update(data.data() + at, std::min<std::size_t>(37, size - at));
+        auto digest = portable.Finish();
+        EXPECT_EQ(CryptoMD5::Hex(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size())),
+                  Crypto::md5.GetFileHash(path))
+            << size << " bytes";
+    }
 }

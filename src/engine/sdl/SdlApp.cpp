@@ -27,6 +27,7 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");        // the click that focuses the window counts
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a small game need not turn the compositor off
+    if (!_options.syntheticTouchMouse) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw SdlFailure("cannot open a window");
     _start = Now();
     try {
@@ -168,7 +169,7 @@ bool SdlApp::Frame() {
         // otherwise sleep until something happens.
         if (_redraw && !_hidden) Present();
         _redraw = false;
-        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS)) HandleEvent(event);
+        if (!_options.pacedByHost && SDL_WaitEventTimeout(&event, IDLE_WAIT_MS)) HandleEvent(event);
         return !_quit;
     }
 
@@ -186,7 +187,7 @@ bool SdlApp::Frame() {
     if (_nextFrame <= 0 || now - _nextFrame > period) _nextFrame = now;
     _nextFrame += period;
     double wait = _nextFrame - Now();
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    if (wait > 0.001 && !_options.pacedByHost) SDL_Delay(static_cast<Uint32>(wait * 1000));
     return !_quit && !_engine->App().quitRequested;
 }
 

@@ -27,6 +27,8 @@ struct SdlAppOptions {
     bool audio = true;              // open the sound device (silence when there is none)
     bool softwareRenderer = false;  // skip the hardware renderer
     bool runInBackground = false;   // keep playing while the window has lost focus
+    bool pacedByHost = false;       // the caller paces Frame (a browser's animation frames): never sleep
+    bool syntheticTouchMouse = true;  // SDL's mouse events made from touches (off where touch is the input)
 };
 
 class SdlApp {

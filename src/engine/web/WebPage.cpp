@@ -13,6 +13,8 @@
 namespace {
 
 std::function<void()> g_start, g_frame;
+std::function<std::string()> g_probe;
+std::string g_probeAnswer;
 std::string g_recordFile;
 std::timespec g_recordTime{};
 double g_lastSync = 0;
@@ -49,6 +51,13 @@ EM_JS(void, WatchPage, (), {
     window.addEventListener("pagehide", function() { Module.ccall("PagodaSaveNow", null, [], []); });
 });
 
+EM_JS(void, TellFirstFrame, (), {
+    if (Module.pagodaFirstFrame) Module.pagodaFirstFrame();
+});
+
+EM_JS(int, ViewportWidth, (), { return Module.canvas.getBoundingClientRect().width | 0; });
+EM_JS(int, ViewportHeight, (), { return Module.canvas.getBoundingClientRect().height | 0; });
+
 EM_JS(int, OpenInNewTab, (const char* url), {
     var opened = window.open(UTF8ToString(url), "_blank", "noopener");
     return opened === null ? 0 : 1;
@@ -62,8 +71,14 @@ bool RecordChanged() {
     return changed;
 }
 
+bool g_drawn = false;
+
 void Frame() {
     if (g_frame) g_frame();
+    if (!g_drawn) {
+        g_drawn = true;
+        TellFirstFrame();
+    }
     double now = emscripten_get_now() / 1000.0;
     if (now - g_lastSync >= 0.5 && RecordChanged()) {
         g_lastSync = now;
@@ -79,6 +94,10 @@ EMSCRIPTEN_KEEPALIVE void PagodaStorageReady() {
     if (start) start();
 }
 EMSCRIPTEN_KEEPALIVE void PagodaSaveNow() { SyncStorage(); }
+EMSCRIPTEN_KEEPALIVE const char* PagodaProbe() {
+    g_probeAnswer = g_probe ? g_probe() : std::string("{}");
+    return g_probeAnswer.c_str();
+}
 }
 
 namespace WebPage {
@@ -98,6 +117,13 @@ void RunMainLoop(std::function<void()> frame, const std::string& recordFile) {
     RecordChanged();  // what storage gave back is already saved
     emscripten_set_main_loop(Frame, 0, 0);
 }
+
+void ViewportSize(int& width, int& height) {
+    width = ViewportWidth();
+    height = ViewportHeight();
+}
+
+void SetProbe(std::function<std::string()> probe) { g_probe = std::move(probe); }
 
 bool OpenUrl(const std::string& url) { return OpenInNewTab(url.c_str()) != 0; }
 

@@ -18,6 +18,14 @@ void Start(const std::string& dataDir, std::function<void()> start);
 /// storage, at most twice a second. Returns at once; the loop owns `frame` for the page's life.
 void RunMainLoop(std::function<void()> frame, const std::string& recordFile);
 
+/// The page's visible size in CSS pixels (the canvas fills it; the backing store follows the
+/// device-pixel ratio).
+void ViewportSize(int& width, int& height);
+
+/// What `Module.ccall("PagodaProbe", "string")` answers: the browser test reads the game's state
+/// through it (a read-only report; nothing on the page can change the game through it).
+void SetProbe(std::function<std::string()> probe);
+
 /// Opens `url` in a new tab (window.open with noopener); false when the browser refused.
 bool OpenUrl(const std::string& url);
 
