@@ -159,17 +159,17 @@ def main():
     state = {}
 
     def first_frame():
+        page.open()  # a first visit: the title screen and a record of defaults
+        state["fresh"] = page.record()
         page.open("?level=1&seed=7")
         page.wait_for(lambda: page.probe()["tiles"] > 0, 20, "the board of level 1")
         state["tiles"] = page.probe()["tiles"]
         page.shot(shots, "first-frame.png")
 
     def a_match_by_taps():
-        before = page.record()
         left = page.match_a_pair()
         assert left == state["tiles"] - 2
         page.shot(shots, "after-match.png")
-        state["before"] = before
 
     def level_played_to_the_end():
         while page.probe()["tiles"] > 0:
@@ -180,8 +180,8 @@ def main():
 
     def record_survives_a_reload():
         won = state["won"]
-        changed = {k: v for k, v in won.items() if state["before"].get(k) != v}
-        assert changed, "playing the level changed nothing in the record"
+        changed = {k: v for k, v in won.items() if state["fresh"].get(k) != v}
+        assert changed, "playing level 1 changed nothing in the record"
         time.sleep(1)  # the page writes its storage back at most twice a second
         page.open()
         back = page.record()
