@@ -16,7 +16,13 @@ std::function<void()> g_start, g_frame;
 std::function<std::string()> g_probe;
 std::string g_probeAnswer;
 std::string g_recordFile;
-std::timespec g_recordTime{};
+struct FileStamp {
+    ino_t inode = 0;  // the store replaces its file whole, so a new write is a new inode
+    off_t size = 0;
+    std::time_t seconds = 0;  // the page's file system keeps whole seconds only
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp g_recordStamp;
 double g_lastSync = 0;
 
 EM_JS(void, MountStorage, (const char* dir), {
@@ -66,8 +72,9 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 bool RecordChanged() {
     struct stat info {};
     if (stat(g_recordFile.c_str(), &info) != 0) return false;
-    bool changed = info.st_mtim.tv_sec != g_recordTime.tv_sec || info.st_mtim.tv_nsec != g_recordTime.tv_nsec;
-    g_recordTime = info.st_mtim;
+    FileStamp stamp{info.st_ino, info.st_size, info.st_mtim.tv_sec};
+    bool changed = !(stamp == g_recordStamp);
+    g_recordStamp = stamp;
     return changed;
 }
 
