@@ -2,6 +2,8 @@
 // check, the salt setting, and the digest of a file's bytes.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -81,9 +83,8 @@ TEST_F(CryptoMD5Test, ThePortableDigestAgreesWithLibcrypto) {
         VantorFramework::Md5Digest portable;
         // Fed in uneven pieces, as a streaming read would.
         for (std::size_t at = 0; at < size; at += 37) portable.Update(data.data() + at, std::min<std::size_t>(37, size - at));
-        auto digest = portable.Finish();
-        EXPECT_EQ(CryptoMD5::Hex(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size())),
-                  Crypto::md5.GetFileHash(path))
-            << size << " bytes";
+        std::string hex;
+        for (std::uint8_t byte : portable.Finish()) hex += fmt::format("{:02X}", byte);
+        EXPECT_EQ(hex, Crypto::md5.GetFileHash(path)) << size << " bytes";
     }
 }
