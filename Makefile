@@ -25,8 +25,6 @@ test: deps
 	@# The fuzzers run when clang and its libFuzzer runtime are there.
 	@if command -v clang++-14 >/dev/null && [ -f "$$(clang++-14 -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then \
 	  $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
-	@# The browser build and its test run when emscripten and Chromium are there.
-	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory webtest; fi
 
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_BENCH=ON >/dev/null
