@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "analysis/BoardRig.h"
+#include "analysis/TileSight.h"
 #include "board/CardConfig.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
@@ -45,35 +46,17 @@ Camera* BotPlayer::MainCamera() {
     return cam;
 }
 
-// A person taps a tile where it shows: at its centre, or else on a part of its face that nothing
-// in front hides. A free tile can lie wholly under a tile two layers up (the rule only looks one
-// layer up); then it cannot be tapped at all.
-namespace {
-constexpr std::array<std::array<float, 2>, 9> kSpots = {
-    {{0, 0}, {-0.4f, 0}, {0.4f, 0}, {0, 0.55f}, {0, -0.55f}, {-0.4f, 0.55f}, {0.4f, 0.55f}, {-0.4f, -0.55f}, {0.4f, -0.55f}}};
-}
-
 std::optional<Vector2> BotPlayer::TapPoint(const BaseCard& tile) {
     Camera* cam = MainCamera();
-    Node* obj = tile.cardObj.Get();
-    if (!cam || !obj) return std::nullopt;
-    const Vector3 centre = obj->Position();
-    auto screenAt = [&](int spot) {
-        Vector3 screen = cam->WorldToScreenPoint(centre + Vector3{kSpots[spot][0], kSpots[spot][1], 0});
-        return Vector2{screen.x, screen.y};
-    };
+    if (!cam || !tile.cardObj.Get()) return std::nullopt;
     // The camera looks straight along the depth axis, so what hides what does not change as it
     // glides; and tiles only leave until the next shuffle or undo, so a spot once seen stays seen.
-    if (auto known = _visibleSpot.find(&tile); known != _visibleSpot.end()) return screenAt(known->second);
-    for (int spot = 0; spot < static_cast<int>(kSpots.size()); ++spot) {
-        Vector2 point = screenAt(spot);
-        RaycastHit hit;
-        if (Physics::Raycast(cam->ScreenPointToRay(point), hit) && hit.node == obj) {
-            _visibleSpot[&tile] = spot;
-            return point;
-        }
-    }
-    return std::nullopt;
+    if (auto known = _visibleSpot.find(&tile); known != _visibleSpot.end()) return TileSight::SpotOnScreen(*cam, tile, known->second);
+    Vector2 point;
+    std::optional<int> spot = TileSight::VisibleSpot(*cam, tile, point);
+    if (!spot) return std::nullopt;
+    _visibleSpot[&tile] = *spot;
+    return point;
 }
 
 std::vector<BaseCard*> BotPlayer::FreeTiles() {

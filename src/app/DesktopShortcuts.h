@@ -1,20 +1,11 @@
-// Desktop keys for the board: H asks for a hint, S for a shuffle, U (or Ctrl+Z) for an undo. Until
-// the menus and the result screen exist, a won level also moves on to the next one here.
+// Desktop keys for the in-game buttons: H is the hint button, S the shuffle button, U (or Ctrl+Z)
+// the undo button. A key presses its button as a tap would, so it does only what the button does
+// when the button could be tapped (shown, on the level being played).
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Event.h"
 
 class DesktopShortcuts : public Component {
 public:
-    /// Seconds between a won level and the next one.
-    static constexpr float NEXT_LEVEL_DELAY = 1.5f;
-
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
-
-private:
-    void OnLevelOver();
-    EventToken _levelOver = 0;
 };

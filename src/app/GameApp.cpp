@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 
 #include "app/GameComponents.h"
+#include "app/AutoPlayer.h"
 #include "app/GameManager.h"
 #include "app/GameSession.h"
 #include "board/CardManager.h"
@@ -71,6 +74,11 @@ void GameApp::OpenFirstLevel(GameSession& session) {
     if (_options.level) session.Manager().EnterGame(*_options.level);
 }
 
+namespace {
+/// Game time a headless demo may take per level before it is called stuck.
+constexpr double kAutoplaySecondsPerLevel = 1200;
+}  // namespace
+
 int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
     int frames = 0;
     int frameRate = 0;
@@ -86,9 +94,23 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
         if (frameRate <= 0) frameRate = 60;  // "as fast as possible" still needs a step here
         app.SetFrameStep(1.0f / static_cast<float>(frameRate));
         frames = static_cast<int>(std::ceil(_options.after * frameRate - 1e-6));
+        AutoPlayer* player = nullptr;
+        if (_options.autoplay) {
+            player = app.GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
+            player->Setup(*_options.autoplay, out, _options.seed.value_or(1));
+            frames = static_cast<int>(kAutoplaySecondsPerLevel * frameRate) * std::max(*_options.autoplay, 1);
+        }
         for (int i = 0; i < frames; ++i) {
             app.Frame();
             if (i == 0) OpenFirstLevel(*session);
+            if (player && player->Done()) {
+                frames = i + 1;
+                break;
+            }
+        }
+        if (player && !player->Done()) {
+            err << "pagoda: the demo player did not finish its " << *_options.autoplay << " levels\n";
+            return 1;
         }
         tilesOnBoard = CardManager::Instance().CardsOnBoard();
         loadError = CardManager::Instance().LoadError();
@@ -106,7 +128,7 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
         return 1;
     }
 
-    out << "pagoda: ran " << frames << " frames (" << _options.after << " s at " << frameRate << " fps) headless";
+    out << "pagoda: ran " << frames << " frames (" << static_cast<double>(frames) / frameRate << " s at " << frameRate << " fps) headless";
     if (_options.level) out << "; level " << *_options.level << " holds " << tilesOnBoard << " tiles";
     if (_options.seed) out << "; seed " << *_options.seed;
     if (_options.screenshot) out << "; picture in " << *_options.screenshot;
@@ -143,6 +165,12 @@ int GameApp::RunWindow(std::ostream& err) {
 #endif
     auto session = StartSession(app->GetEngine(), err);
     if (!session) return 1;
+    AutoPlayer* player = nullptr;
+    if (_options.autoplay) {
+        player = app->GetEngine().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
+        player->Setup(*_options.autoplay, std::cout, _options.seed.value_or(1));
+        player->quitWhenDone = true;
+    }
     app->Frame();  // the modules come up in the first frame
     OpenFirstLevel(*session);
 #if PAGODA_WEB

@@ -24,6 +24,7 @@ struct GameOptions {
     bool headless = false;
     std::optional<std::string> screenshot;
     double after = 2.0;                   // seconds of frames to run headless
+    std::optional<int> autoplay;          // levels the demo player plays through the screens
     // The house videos, when not as configured.
     std::optional<float> videoDelay;      // seconds until a video is ready
     std::optional<float> videoLength;     // seconds a video runs
@@ -36,7 +37,8 @@ public:
 
     /// Runs the game in a window, or headless (with --headless or --screenshot); returns the
     /// process exit status. A headless run prints a one-line summary to `out`; diagnostics go
-    /// to `err`.
+    /// to `err`. With autoplay the demo player plays that many levels first (a headless run lasts
+    /// until it is done, ignoring `after`) and prints a line per level to `out`.
     int Run(std::ostream& out, std::ostream& err);
 
     /// The start scene: the configuration, the main camera, the board's tuning and object pool,

@@ -19,6 +19,7 @@
 #include "framework/UIManager.h"
 #include "framework/UIProxy.h"
 #include "framework/VantorTool.h"
+#include "screens/OptionalScreen.h"
 #include "screens/UIHelp.h"
 #include "screens/UIMessage.h"
 #include "services/AdManager.h"
@@ -29,17 +30,6 @@ constexpr float kStartFadeSeconds = 0.5f;  // the start-up fade-in, whatever the
 constexpr float kMenuFadeInDelay = 0.2f;   // the menu is shown, then uncovered this much later
 using Tool = VantorFramework::VantorTool::VantorTool;
 
-/// Shows a screen the game may not have yet (the stuck and result screens of the board, the help
-/// of a first level): without its template the request is logged, not raised.
-bool ShowIfPresent(const std::string& path) {
-    UIManager& screens = UIManager::Instance();
-    if (!screens.LoadResourceFunc || !screens.LoadResourceFunc(path)) {
-        Log::Warning("no screen at " + path + " yet");
-        return false;
-    }
-    screens.Show(path);
-    return true;
-}
 }  // namespace
 
 void GameManager::Awake() {
@@ -83,7 +73,7 @@ void GameManager::RegisterModules() {
     AdManager::Instance().Install();                                                    // 1
     record.LoadConfigs();                                                               // 2
     // Created once and never removed: every level start shows the in-game screen.           3
-    record.DelStartGame.Subscribe([] { ShowIfPresent(DataModel::UI::UI_GAME); });
+    record.DelStartGame.Subscribe([] { UIManager::Instance().Show(DataModel::UI::UI_GAME); });
     // The configured reminder switch is where a new player starts; once the player has chosen
     // on the settings, the choice is kept across starts.                                   4
     if (!PreferenceStore::Current().HasKey(DataModel::KEY_NOTIFY.name)) record.SetUseNotify(config.Notification);
@@ -111,7 +101,8 @@ void GameManager::RegisterModules() {
     // The board cannot see this component: it is handed the level clock and the main update.
     Ref<GameManager> self = this;
     board.IsGameRunning = [self] { return self.Live() && self->IsGame(); };
-    board.ShowScreen = [](const std::string& path) { ShowIfPresent(path); };
+    // The stuck and result screens, and whatever the game does not have yet, logged.
+    board.ShowScreen = [](const std::string& path) { OptionalScreen::Show(path); };
     DelMainUpdate.Subscribe([] { CardManager::Instance().UpdateEngine(); });
 }
 
@@ -174,7 +165,7 @@ void GameManager::EnterGame(int levelID) {
                     bool help = UIHelp::ShowForFirstEntry(levelID, [self] {
                         if (!self.Live()) return;
                         self->_isGame = true;
-                        ShowIfPresent(DataModel::UI::UI_GAME);
+                        UIManager::Instance().Show(DataModel::UI::UI_GAME);
                     });
                     self->_isGame = !help;
                 });

@@ -53,7 +53,13 @@ int main(int argc, char** argv) {
                                ->check(CLI::Range(0.0, 600.0));
     cli.add_flag("--no-videos", options.noVideos, "Never have a rewarded video ready");
 
+    int autoplay = 0;
+    auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "Let the demo player play N levels through the screens, a line per level")
+                            ->type_name("N")
+                            ->check(CLI::Range(1, 10000));
+
     CLI11_PARSE(cli, argc, argv);
+    if (*autoplayOpt) options.autoplay = autoplay;
     if (*videoDelayOpt) options.videoDelay = videoDelay;
     if (*videoLengthOpt) options.videoLength = videoLength;
     if (*levelOpt) options.level = level;

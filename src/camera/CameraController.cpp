@@ -16,6 +16,7 @@ namespace {
 constexpr Vector3 kRight{1, 0, 0};
 constexpr Vector3 kUp{0, 1, 0};
 constexpr Vector3 kForward{0, 0, 1};
+constexpr float kBarMargin = 0.6f;  // world units between a covered edge and the board's inset
 }  // namespace
 
 void CSExtention::GetCameraBounds(const Camera& cam, CameraController::Corners& corners) {
@@ -44,21 +45,36 @@ void CameraController::ResetCamera() {
 }
 
 const CameraController::Corners& CameraController::GetEffectBounds() {
-    if (Camera* cam = GetCam()) CSExtention::GetCameraBounds(*cam, _camViewBounds);
-    _camViewBounds[0] += {1, -2, 0};
-    _camViewBounds[1] += {-1, -2, 0};
-    _camViewBounds[2] += {1, 2, 0};
-    _camViewBounds[3] += {-1, 2, 0};
+    float top = 2, bottom = 2;
+    if (Camera* cam = GetCam()) {
+        CSExtention::GetCameraBounds(*cam, _camViewBounds);
+        const float height = 2 * cam->OrthographicSize();
+        // Beyond a bar the board keeps a little more room, so no tile's edge touches it.
+        if (_coveredTop > 0) top += _coveredTop * height + kBarMargin;
+        if (_coveredBottom > 0) bottom += _coveredBottom * height + kBarMargin;
+    }
+    _camViewBounds[0] += {1, -top, 0};
+    _camViewBounds[1] += {-1, -top, 0};
+    _camViewBounds[2] += {1, bottom, 0};
+    _camViewBounds[3] += {-1, bottom, 0};
     return _camViewBounds;
 }
 
+void CameraController::SetCoveredEdges(float top, float bottom) {
+    _coveredTop = Mathf::Clamp01(top);
+    _coveredBottom = Mathf::Clamp01(bottom);
+}
+
 void CameraController::MoveCamera(Vector3 pos, float sizeRatio) {
-    MoveCamera(pos);
     if (Camera* cam = GetCam()) _targetSize = std::max(cameraSize, cam->OrthographicSize() * sizeRatio);
+    MoveCamera(pos);
 }
 
 void CameraController::MoveCamera(Vector3 pos) {
-    _camTargetPos = pos * 0.5f + kRight * horizontalRatio + kUp * verticalRatio;
+    // The board's centre goes to the middle of the part the screens leave free: the camera sits
+    // that much off it, at the size it is heading for.
+    const float freeCentre = (_coveredTop - _coveredBottom) * _targetSize;
+    _camTargetPos = pos * 0.5f + kRight * horizontalRatio + kUp * (verticalRatio + freeCentre);
     if (Camera* cam = GetCam()) CSExtention::GetCameraBounds(*cam, _camViewBounds);
 }
 

@@ -25,8 +25,15 @@ public:
     void SetCam(Camera* cam);
     Camera* GetCam() const { return _mainCam.Live(); }
     void ResetCamera();
-    /// The view rectangle inset by 1 unit horizontally and 2 vertically; the same array every call.
+    /// The view rectangle inset by 1 unit horizontally and 2 vertically, and further by what the
+    /// screens cover at the top and the bottom; the same array every call.
     const Corners& GetEffectBounds();
+    /// The shares (0–1) of the view's height that screens cover at its top and bottom edges (the
+    /// in-game bars). The framing keeps the board out of them and centres it in the rest; both 0
+    /// (the default) frame it on the whole view.
+    void SetCoveredEdges(float top, float bottom);
+    float CoveredTop() const { return _coveredTop; }
+    float CoveredBottom() const { return _coveredBottom; }
     void MoveCamera(Vector3 pos, float sizeRatio);
     void MoveCamera(Vector3 pos);
     void ShakeCameraWithCount();
@@ -46,6 +53,7 @@ private:
     Vector3 _camCurrentPos;
     int _shakeCount = 0;
     Corners _camViewBounds{};
+    float _coveredTop = 0, _coveredBottom = 0;
 };
 
 namespace CSExtention {

@@ -10,6 +10,7 @@
 #include "screens/UIHelp.h"
 #include "screens/UILevelBtnClick.h"
 #include "screens/UILevels.h"
+#include "screens/UIGame.h"
 #include "screens/UIMain.h"
 #include "screens/UIMessage.h"
 #include "screens/UIMission.h"
@@ -18,6 +19,7 @@
 #include "screens/UIPause.h"
 #include "screens/UIRate.h"
 #include "screens/UISetting.h"
+#include "screens/UIResult.h"
 #include "screens/UIStuck.h"
 
 void RegisterScreenComponents() {
@@ -39,4 +41,6 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<UIConfirm>("UIConfirm");
     ComponentRegistry::Register<UIHelp>("UIHelp");
     ComponentRegistry::Register<PauseOnLeave>("PauseOnLeave");
+    ComponentRegistry::Register<UIResult>("UIResult");
+    ComponentRegistry::Register<UIGame>("UIGame");
 }

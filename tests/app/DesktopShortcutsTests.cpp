@@ -1,4 +1,5 @@
-// The desktop keys ask the board for a hint, a shuffle and an undo, and a won level moves on.
+// The desktop keys press the in-game buttons: a hint, a shuffle and an undo, and nothing while a
+// pop-up covers the level.
 #include <gtest/gtest.h>
 
 #include "SingletonReset.h"
@@ -8,6 +9,8 @@
 #include "data/DataModel.h"
 #include "engine/Resources.h"
 #include "framework/AssetPathManager.h"
+#include "framework/UIManager.h"
+#include "screens/UIMessage.h"
 
 namespace {
 const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
@@ -22,14 +25,16 @@ protected:
         App().Frame();
         CardManager::Instance().LoadAllCards(1);
         App().StepUntil([] { return CardManager::Instance().DataLoadDone(); }, 3.0);
+        App().Frame();  // the in-game screen, shown when the level started, has its first frame
     }
     ~DesktopShortcutsTest() override { Resources::Reset(); }
     CardManager& Board() { return CardManager::Instance(); }
 };
 }  // namespace
 
-TEST_F(DesktopShortcutsTest, KeysAskTheBoardForAHintAndAShuffle) {
+TEST_F(DesktopShortcutsTest, KeysPressTheHintShuffleAndUndoButtons) {
     ASSERT_TRUE(Board().DataLoadDone());
+    ASSERT_TRUE(UIManager::Instance().GetUIByName(DataModel::UI::UI_GAME)->IsShowing());
     App().Key(Key::H);
     EXPECT_TRUE(Board().HintsShown());
     App().Key(Key::S);
@@ -38,11 +43,10 @@ TEST_F(DesktopShortcutsTest, KeysAskTheBoardForAHintAndAShuffle) {
     EXPECT_EQ(Board().CardsOnBoard(), 8);
 }
 
-TEST_F(DesktopShortcutsTest, AWonLevelMovesOnToTheNextOne) {
+TEST_F(DesktopShortcutsTest, APopUpOverTheLevelTakesTheKeysAway) {
     ASSERT_TRUE(Board().DataLoadDone());
-    DataModel::Instance().ResultStatus = ResultStatus::Success;
-    DataModel::Instance().LevelOver();
-    App().Step(DesktopShortcuts::NEXT_LEVEL_DELAY + 0.1);
-    App().StepUntil([&] { return Board().DataLoadDone(); }, 3.0);
-    EXPECT_EQ(Board().GetCurrentLevelData().LevelID, 2);
+    UIMessage::Show("A notice");
+    App().Step(0.1);
+    App().Key(Key::H);
+    EXPECT_FALSE(Board().HintsShown());
 }

@@ -274,7 +274,7 @@ int Run(int argc, char** argv) {
     Save(Pattern(96), out / "Background" / "Pattern.png");
     Save(Jade(1080, 1920), out / "Background" / "Jade.png");
     fs::create_directories(out / "UI");
-    for (const UiArt::Picture& picture : UiArt::All()) Save(picture.canvas, out / (picture.path + ".png"));
+    for (const UiArt::Picture& picture : UiArt::All(titleFont)) Save(picture.canvas, out / (picture.path + ".png"));
 
     std::vector<Canvas> faces;
     {

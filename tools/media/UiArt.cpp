@@ -1,9 +1,12 @@
 #include "UiArt.h"
 
+#include <SDL2/SDL_ttf.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -323,9 +326,77 @@ Canvas HudPlate() {
     return c;
 }
 
+// [SECTION] Lettering: combo pictures and titles
+
+/// A font of the UI at one size, for words drawn into pictures.
+class Lettering {
+public:
+    Lettering(const std::string& path, int size) : _font(TTF_OpenFont(path.c_str(), size)) {
+        if (!_font) throw std::runtime_error("cannot open the UI font " + path + ": " + TTF_GetError());
+    }
+    ~Lettering() { TTF_CloseFont(_font); }
+    Lettering(const Lettering&) = delete;
+    Lettering& operator=(const Lettering&) = delete;
+
+    /// The words as coverage (white), `outline` pixels fatter when asked.
+    Canvas Render(const std::string& text, int outline = 0) const {
+        TTF_SetFontOutline(_font, outline);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(_font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_SetFontOutline(_font, 0);
+        if (!surface) throw std::runtime_error("cannot letter \"" + text + "\": " + TTF_GetError());
+        Canvas c = Canvas::FromSurface(surface);
+        SDL_FreeSurface(surface);
+        return c;
+    }
+
+private:
+    TTF_Font* _font;
+};
+
+/// `mask`'s coverage in one colour.
+Canvas Tinted(const Canvas& mask, Rgba colour) {
+    Canvas c(mask.Width(), mask.Height());
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) c.At(x, y) = colour * mask.At(x, y).a;
+    return c;
+}
+
+/// Words in `fill` with a dark outline and a soft drop shadow, centred on a picture of that size.
+Canvas Word(const Lettering& font, const std::string& text, int outline, Rgba fill, Rgba edge, int width, int height) {
+    Canvas thick = font.Render(text, outline), thin = font.Render(text);
+    Canvas c(width, height);
+    int x = (width - thick.Width()) / 2, y = (height - thick.Height()) / 2;
+    Canvas shadow = Tinted(thick, Rgba::Straight(0, 0, 0, 0.35f));
+    c.Draw(shadow.Blurred(3), x, y + 5);
+    c.Draw(Tinted(thick, edge), x, y);
+    c.Draw(Tinted(thin, fill), x + outline, y + outline);
+    return c;
+}
+
+/// The title ribbon of the result: a band with folded tails.
+Canvas Ribbon(Rgba light, Rgba face, Rgba fold) {
+    const float w = 820;
+    Canvas c(820, 190);
+    // Tails behind, lower and darker, with a notch.
+    for (float side : {-1.0f, 1.0f}) {
+        float cx = w / 2 + side * (w / 2 - 70);
+        Shape tail = [=](P p) {
+            float box = Box(p, {cx, 112}, {70, 44}, 6);
+            P tip{cx + side * 70, 112};
+            return Cut(box, Polygon(p, {tip + P{side * 2, -44}, tip + P{-side * 30, 0}, tip + P{side * 2, 44}}));
+        };
+        Fill(c, tail, fold);
+    }
+    Shape band = [&](P p) { return Box(p, {w / 2, 84}, {w / 2 - 90, 58}, 14); };
+    Shadow(c, band, {0, 6}, 5, 0.3f);
+    FillGradient(c, band, light, face, 26, 142);
+    Fill(c, [&](P p) { return std::max(band(p) + 6, -(band(p) + 10)); }, Rgba::Straight(1, 1, 1, 0.18f));
+    return c;
+}
+
 }  // namespace
 
-std::vector<UiArt::Picture> UiArt::All() {
+std::vector<UiArt::Picture> UiArt::All(const std::string& uiFont) {
     std::vector<Picture> all;
     all.push_back({"UI/Panel", Panel()});
     all.push_back({"UI/ButtonPrimary", Button(VERMILION_LIGHT, VERMILION, VERMILION_DARK, BUTTON_SIZE, BUTTON_RADIUS, false)});
@@ -358,5 +429,18 @@ std::vector<UiArt::Picture> UiArt::All() {
     all.push_back({"UI/Banner", BannerPlate()});
     all.push_back({"UI/HudPlate", HudPlate()});
     all.push_back({"UI/Stuck", Stuck()});
+
+    // Combo pictures, by combo level: 0 is the quiet word, 1 to 5 the running combo.
+    Lettering combo(uiFont, 56), title(uiFont, 92);
+    all.push_back({"UI/Combo0", Word(combo, "COMBO", 3, Rgba::Straight(1, 1, 1, 0.35f), Rgba::Straight(0, 0, 0, 0.15f), 300, 96)});
+    for (int level = 1; level <= 5; ++level) {
+        Rgba fill = Rgba::Lerp(GOLD_LIGHT, VERMILION_LIGHT, static_cast<float>(level - 1) / 4);
+        all.push_back({"UI/Combo" + std::to_string(level),
+                       Word(combo, "COMBO \u00D7" + std::to_string(level), 4, fill, JADE_DARK, 300, 96)});
+    }
+    all.push_back({"UI/RibbonWin", Ribbon(VERMILION_LIGHT, VERMILION, VERMILION_DARK)});
+    all.push_back({"UI/RibbonFail", Ribbon(Rgba::Hex(0x5E8F84), Rgba::Hex(0x3F7367), Rgba::Hex(0x24594F))});
+    all.push_back({"UI/TitleWin", Word(title, "Well done!", 5, WHITE, VERMILION_DARK, 620, 130)});
+    all.push_back({"UI/TitleFail", Word(title, "So close!", 5, WHITE, Rgba::Hex(0x24594F), 620, 130)});
     return all;
 }

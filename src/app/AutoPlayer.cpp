@@ -1,0 +1,168 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "analysis/TileSight.h"
+#include "board/BaseCard.h"
+#include "board/CardManager.h"
+#include "data/DataModel.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/NodeUtil.h"
+#include "framework/UIManager.h"
+#include "screens/IGameFlow.h"
+#include "screens/UIGame.h"
+
+namespace {
+constexpr int kMaxShufflesPerLevel = 40;  // a level still stuck after this many is given up
+constexpr float kShuffleFlight = 1.1f;    // the shuffle's tiles fly for a second
+}  // namespace
+
+void AutoPlayer::Setup(int levels, std::ostream& out, std::uint32_t seed) {
+    _levels = levels;
+    _out = &out;
+    _rng.seed(seed);
+    _done = levels <= 0;
+}
+
+std::string AutoPlayer::Line(int level, bool won, int stars, int seconds) {
+    return fmt::format("level {}: {}, {} star{}, {} s", level, won ? "won" : "failed", stars, stars == 1 ? "" : "s", seconds);
+}
+
+void AutoPlayer::TapAt(Vector2 point) {
+    InputState& input = Engine::Current().GetInput();
+    input.Push(InputEvent::MouseMove(point));
+    input.Push(InputEvent::MouseDown(point));
+    _pressed = point;
+    _releasePending = true;
+}
+
+bool AutoPlayer::TapWidget(const std::string& screen, const std::string& name) {
+    BaseUI* ui = UIManager::Instance().GetUIByName(screen);
+    if (!ui || !ui->IsShowing()) return false;
+    Node* node = NodeUtil::FindTheChildNode(&ui->GetNode(), name);
+    if (!node || !node->ActiveInHierarchy()) return false;
+    TapAt(ui::RectTransform::Of(*node).ScreenCenter());
+    return true;
+}
+
+void AutoPlayer::Update() {
+    if (_done || !_out) return;
+    if (_releasePending) {  // a tap is a press in one frame and a release in the next
+        Engine::Current().GetInput().Push(InputEvent::MouseUp(_pressed));
+        _releasePending = false;
+        return;
+    }
+    if (_wait > 0) {
+        _wait -= Time::UnscaledDeltaTime();
+        return;
+    }
+    IGameFlow* flow = IGameFlow::Current();
+    if (!flow) return;
+    UIManager& screens = UIManager::Instance();
+    if (BaseUI* result = screens.GetUIByName(DataModel::UI::UI_RESULT); result && result->IsShowing()) {
+        OnResult();
+        return;
+    }
+    _resultSeen = false;
+    if (!flow->InGame()) {
+        if (TapWidget(DataModel::UI::UI_MAIN, "Button_Start")) _wait = 0.5f;
+        return;
+    }
+    CardManager& board = CardManager::Instance();
+    if (!flow->IsGame() || !board.DataLoadDone()) return;  // a fade, a pop-up, a level loading
+    PlayBoard();
+}
+
+void AutoPlayer::OnResult() {
+    if (!_resultSeen) {
+        // The result is told once: the stars and the time the in-game screen handed over.
+        _resultSeen = true;
+        DataModel& record = DataModel::Instance();
+        auto* game = dynamic_cast<UIGame*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_GAME));
+        int seconds = game ? static_cast<int>(game->GameTime()) : 0;
+        bool won = record.ResultStatus == ResultStatus::Success;
+        *_out << Line(record.CurrentLevel(), won, won ? record.CurrentStarNum : 0, seconds) << std::endl;
+        ++_played;
+        _visibleSpot.clear();
+        _second = nullptr;
+        _shuffles = 0;
+        _wait = RESULT_PAUSE;
+        return;
+    }
+    if (_played >= _levels) {
+        _done = true;
+        if (quitWhenDone) Application::Quit();
+        return;
+    }
+    // Next when it is offered, else the same level again.
+    if (!TapWidget(DataModel::UI::UI_RESULT, "Button_Next")) TapWidget(DataModel::UI::UI_RESULT, "Button_Replay");
+    _wait = 1;
+}
+
+std::optional<Vector2> AutoPlayer::TapPoint(const BaseCard& tile) {
+    Camera* cam = _camera.Live();
+    if (!cam) _camera = cam = Camera::Main();
+    if (!cam) return std::nullopt;
+    Vector2 point;
+    // What hides what does not change as the camera glides, so a spot once seen stays seen until
+    // tiles move (a shuffle or an undo).
+    auto known = _visibleSpot.find(&tile);
+    if (std::optional<int> spot = TileSight::VisibleSpot(*cam, tile, point, known == _visibleSpot.end() ? 0 : known->second)) {
+        _visibleSpot[&tile] = *spot;
+        return point;
+    }
+    return std::nullopt;
+}
+
+void AutoPlayer::PlayBoard() {
+    CardManager& board = CardManager::Instance();
+    if (_second) {
+        const BaseCard* tile = _second;
+        _second = nullptr;
+        if (tile->Status == CardStatus::CanUse) {
+            if (auto point = TapPoint(*tile)) {
+                TapAt(*point);
+                _wait = TAP_PAUSE;
+                return;
+            }
+        }
+    }
+    // The free tiles a person can see, and the pairs among them.
+    std::vector<BaseCard*> free;
+    for (auto& [layer, indices] : board.CurCanUseCardIndex())
+        for (int index : indices)
+            if (BaseCard* tile = board.FindCard(layer, index); tile && tile->Status == CardStatus::CanUse && TapPoint(*tile))
+                free.push_back(tile);
+    std::vector<std::pair<BaseCard*, BaseCard*>> pairs;
+    for (std::size_t i = 0; i < free.size(); ++i)
+        for (std::size_t j = i + 1; j < free.size(); ++j)
+            if (FacesPair(free[i]->ID, free[j]->ID)) pairs.push_back({free[i], free[j]});
+    if (pairs.empty()) {
+        // The board tells stuck when the last flight lands; then the shuffle button, as a person.
+        if (board.MovingQueueLeftNum() > 0) return;
+        if (_shuffles >= kMaxShufflesPerLevel) return;
+        if (TapWidget(DataModel::UI::UI_GAME, "Button_Shuffle")) {
+            ++_shuffles;
+            _visibleSpot.clear();
+            _wait = kShuffleFlight;
+        }
+        return;
+    }
+    // Higher tiles first: taking them opens the most below; ties at random.
+    std::shuffle(pairs.begin(), pairs.end(), _rng);
+    auto height = [](const std::pair<BaseCard*, BaseCard*>& p) { return p.first->Layer + p.second->Layer; };
+    auto best = std::max_element(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) { return height(a) < height(b); });
+    if (auto point = TapPoint(*best->first)) {
+        TapAt(*point);
+        _second = best->second;
+        _wait = TAP_PAUSE;
+    }
+}

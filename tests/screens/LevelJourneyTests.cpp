@@ -1,0 +1,170 @@
+// One level from start to finish as a player goes through it: the title, the level played to its
+// end by the demo player (real taps on the real tiles), the result with its stars, the next level,
+// and the progress found again after a restart; a level given up, which stores nothing it should
+// not; and the star bar's drop times with the stars a level ends with around each of them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "JourneyTest.h"
+#include "app/AutoPlayer.h"
+#include "app/GameManager.h"
+#include "board/CardManager.h"
+#include "data/DataModel.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessApp.h"
+#include "framework/UIManager.h"
+#include "screens/UIGame.h"
+
+namespace {
+class LevelJourney : public JourneyTest {
+protected:
+    bool ResultShown() {
+        BaseUI* result = UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT);
+        return result && result->IsShowing() && IsShown("Button_Replay");
+    }
+    UIGame& Hud() { return *dynamic_cast<UIGame*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_GAME)); }
+    int StarsShownOnResult() {
+        int n = 0;
+        for (const char* star : {"Image_Star_1", "Image_Star_2", "Image_Star_3"}) n += IsShown(star);
+        return n;
+    }
+    /// The demo player, playing the boards (and tapping the result's next) from now on.
+    AutoPlayer& Player(int levels) {
+        auto* player = Game().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
+        player->Setup(levels, lines, 3);
+        return *player;
+    }
+    std::ostringstream lines;
+};
+}  // namespace
+
+TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff) {
+    StartGame();
+    Tap("Button_Start");
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    EXPECT_TRUE(IsShown("Text_PlayTime"));
+    EXPECT_EQ(TextOf("Text_Level"), "1");
+    const int fullStarTime1 = CardManager::Instance().GetCurrentLevelData().FullStarTime;
+
+    AutoPlayer& player = Player(2);
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300)) << "level 1 is played to its end; " << lines.str() << " tiles "
+                                                                  << CardManager::Instance().CardsOnBoard() << " result "
+                                                                  << (UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT) != nullptr);
+    EXPECT_FALSE(Manager().IsGame()) << "the clock stops under the result";
+    const int seconds1 = static_cast<int>(Hud().GameTime());
+    const int stars1 = UIGame::StarsAt(Hud().GameTime(), fullStarTime1);
+    Step(1.2);  // the stars pop in
+    EXPECT_EQ(StarsShownOnResult(), stars1);
+    EXPECT_TRUE(IsShown("Button_Next"));
+    EXPECT_EQ(TextOf("Text_ResultLevel"), "Level 1");
+
+    // The player taps next: level 2, played to its end too.
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_EQ(DataModel::Instance().CurrentLevel(), 2);
+    EXPECT_EQ(TextOf("Text_Level"), "2");
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300));
+    ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 5));
+    EXPECT_EQ(lines.str().substr(0, 8), "level 1:");
+    EXPECT_NE(lines.str().find("level 2: won"), std::string::npos) << lines.str();
+    QuitGame();
+
+    EXPECT_EQ(Pref("CurrentLevel"), 2);
+    EXPECT_EQ(Pref("Player_UnLockedMaxLevel"), 3);
+    EXPECT_EQ(Pref("LevelTime_1"), seconds1);
+    EXPECT_EQ(Pref("LevelStarNum_1"), stars1);
+    EXPECT_GE(Pref("LevelStarNum_2"), 1);
+
+    // Back again: the title offers the level the player was on.
+    StartGame();
+    EXPECT_EQ(TextOf("Text_Level"), "Level 2");
+    Tap("Button_Start");
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    EXPECT_EQ(CardManager::Instance().GetCurrentLevelData().LevelID, 2);
+}
+
+TEST_F(LevelJourney, ALevelGivenUpStoresNothingItShouldNot) {
+    StartGame();
+    Tap("Button_Start");
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    Player(1);
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300));
+    Step(2);
+    const int stars = Pref("LevelStarNum_1"), time = Pref("LevelTime_1");
+    ASSERT_GE(stars, 1);
+    ASSERT_EQ(Pref("Player_UnLockedMaxLevel"), 2);
+
+    Tap("Button_Replay");
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_EQ(DataModel::Instance().CurrentLevel(), 1);
+    Step(3);
+    // The player gives up, as the stuck screen lets them: the level ends without a win.
+    DataModel& record = DataModel::Instance();
+    record.ResultStatus = ResultStatus::Fail;
+    record.LevelOver();
+    UIManager::Instance().Show(DataModel::UI::UI_RESULT);
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 2));
+    Step(1.2);
+    EXPECT_EQ(StarsShownOnResult(), 0);
+    EXPECT_FALSE(IsShown("Button_Next"));
+    EXPECT_TRUE(IsShown("Button_Chapter"));
+    EXPECT_EQ(record.CurrentStarNum, 0);
+    EXPECT_FALSE(Manager().IsGame());
+    EXPECT_EQ(Pref("LevelStarNum_1"), stars) << "the better earlier result stays";
+    EXPECT_EQ(Pref("LevelTime_1"), time) << "no time for a level not won";
+    EXPECT_EQ(Pref("Player_UnLockedMaxLevel"), 2) << "nothing unlocked";
+
+    Tap("Button_Replay");  // the fail variant's replay
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_EQ(CardManager::Instance().GetCurrentLevelData().LevelID, 1);
+}
+
+TEST_F(LevelJourney, TheStarBarDropsItsStarsOnTimeAndTheResultGetsWhatIsShown) {
+    // The rule and the labels.
+    struct Rule {
+        float time;
+        int fullStarTime, stars;
+    };
+    for (const Rule& r : {Rule{0, 60, 3}, Rule{48, 60, 3}, Rule{48.01f, 60, 2}, Rule{60, 60, 2}, Rule{60.01f, 60, 1},
+                          Rule{48.8f, 61, 3}, Rule{48.9f, 61, 2}, Rule{3725, 60, 1}}) {
+        SCOPED_TRACE(testing::Message() << r.time << " s of " << r.fullStarTime);
+        EXPECT_EQ(UIGame::StarsAt(r.time, r.fullStarTime), r.stars);
+    }
+    EXPECT_EQ(UIGame::TargetText(60, true), "<color=yellow>IN 00:48</color>");
+    EXPECT_EQ(UIGame::TargetText(60, false), "<color=white>IN 01:00</color>");
+    EXPECT_EQ(UIGame::TargetText(61, true), "<color=yellow>IN 00:48</color>") << "48.8 s, seconds truncated";
+    EXPECT_EQ(UIGame::TargetText(300, true), "<color=yellow>IN 04:00</color>");
+    EXPECT_EQ(UIGame::ClockText(3725), "62:05");
+
+    // The live bar: the stars shown when the level ends are the stars it is worth.
+    StartGame();
+    Manager().EnterGame(5);
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    const float full = static_cast<float>(CardManager::Instance().GetCurrentLevelData().FullStarTime);
+    ASSERT_GT(full, 0);
+    struct Live {
+        float time;
+        int stars;
+        bool yellow;
+    };
+    for (const Live& l : {Live{0.8f * full, 3, true}, Live{0.8f * full + 0.02f, 2, false}, Live{full, 2, false},
+                          Live{full + 0.02f, 1, false}, Live{full + 600, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << l.time << " s of " << full);
+        UIGame& hud = Hud();
+        hud.ResetLevelInfo();
+        hud.OnShow();
+        hud.Advance(l.time);
+        DataModel& record = DataModel::Instance();
+        record.ResultStatus = ResultStatus::Continue;  // stuck, not won: no time is stored
+        hud.CollectStarData();
+        EXPECT_EQ(record.CurrentStarNum, l.stars);
+        int shown = 0;
+        for (const char* star : {"Star_1", "Star_2", "Star_3"}) shown += IsShown(star);
+        EXPECT_EQ(shown, l.stars);
+        EXPECT_EQ(TextOf("Text_FullTime").find("yellow") != std::string::npos, l.yellow);
+        EXPECT_EQ(TextOf("Text_PlayTime"), UIGame::ClockText(l.time));
+    }
+    QuitGame();
+    EXPECT_EQ(Pref("LevelTime_5"), -999) << "a level that was not won stores no time";
+}
