@@ -18,7 +18,11 @@
 #include "framework/NodeUtil.h"
 #include "framework/UIManager.h"
 #include "screens/IGameFlow.h"
+#include "data/ChapterDataModel.h"
+#include "engine/ui/Canvas.h"
+#include "screens/UIChapterBtnClick.h"
 #include "screens/UIGame.h"
+#include "screens/UILevelBtnClick.h"
 
 namespace {
 constexpr int kMaxShufflesPerLevel = 40;  // a level still stuck after this many is given up
@@ -73,12 +77,34 @@ void AutoPlayer::Update() {
     }
     _resultSeen = false;
     if (!flow->InGame()) {
-        if (TapWidget(DataModel::UI::UI_MAIN, "Button_Start")) _wait = 0.5f;
+        ChooseLevel();
         return;
     }
     CardManager& board = CardManager::Instance();
     if (!flow->IsGame() || !board.DataLoadDone()) return;  // a fade, a pop-up, a level loading
     PlayBoard();
+}
+
+void AutoPlayer::ChooseLevel() {
+    IGameFlow* flow = IGameFlow::Current();
+    if (!flow || flow->IsChangingScreens()) return;
+    // The title leads to the level select; there the frontier level, through its chapter.
+    BaseUI* levels = UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS);
+    if (!levels || !levels->IsShowing()) {
+        if (TapWidget(DataModel::UI::UI_MAIN, "Button_Start")) _wait = 1;
+        return;
+    }
+    const int target = DataModel::Instance().UnLockedMaxLevel();
+    const int chapter = ChapterDataModel::Instance().GetCHRNum_Real(target);
+    Node* cell = nullptr;
+    ui::Canvas::Walk(levels->GetNode().GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
+        if (cell) return;
+        if (auto* level = node.GetComponent<UILevelBtnClick>(); level && level->LevelID() == target) cell = &node;
+        else if (auto* card = node.GetComponent<UIChapterBtnClick>(); card && card->ChapID() == chapter) cell = &node;
+    });
+    if (!cell) return;
+    TapAt(ui::RectTransform::Of(*cell).ScreenCenter());
+    _wait = 1;
 }
 
 void AutoPlayer::OnResult() {

@@ -1,6 +1,6 @@
 // The demo and soak player of `pagoda --autoplay N`: from the main menu it plays N levels one
 // after another through the real screens, as a person would — it taps the start button, the
-// tiles where they show, the shuffle button when no pair is left and the result screen's next
+// frontier level's chapter and cell in the level select, the tiles where they show, the shuffle button when no pair is left and the result screen's next
 // (or replay) button, through the engine's input, at a person's pace — and writes one line per
 // level: its number, the result, the stars and the seconds on the clock.
 #pragma once
@@ -43,6 +43,8 @@ public:
 private:
     bool TapWidget(const std::string& screen, const std::string& name);
     void TapAt(Vector2 point);
+    /// From the title through the level select into the frontier level.
+    void ChooseLevel();
     void PlayBoard();
     void OnResult();
     std::optional<Vector2> TapPoint(const BaseCard& tile);

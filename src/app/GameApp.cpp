@@ -76,7 +76,7 @@ void GameApp::OpenFirstLevel(GameSession& session) {
 
 namespace {
 /// Game time a headless demo may take per level before it is called stuck.
-constexpr double kAutoplaySecondsPerLevel = 1200;
+constexpr double kAutoplaySecondsPerLevel = 600;
 }  // namespace
 
 int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {

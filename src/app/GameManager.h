@@ -45,7 +45,7 @@ public:
     /// Back to the main menu behind the fade; the board is emptied.
     void EnterMainMenu() override;
     /// A fade-covered change (EnterGame, EnterMainMenu) is under way.
-    bool IsChangingScreens() const { return _changing > 0; }
+    bool IsChangingScreens() const override { return _changing > 0; }
 
     void Awake() override;
     void Start() override;

@@ -16,7 +16,7 @@ namespace {
 constexpr Vector3 kRight{1, 0, 0};
 constexpr Vector3 kUp{0, 1, 0};
 constexpr Vector3 kForward{0, 0, 1};
-constexpr float kBarMargin = 0.6f;  // world units between a covered edge and the board's inset
+constexpr float kBarMargin = 1.0f;  // world units between a covered edge and the board's inset
 }  // namespace
 
 void CSExtention::GetCameraBounds(const Camera& cam, CameraController::Corners& corners) {

@@ -18,6 +18,8 @@ public:
     virtual void SetIsGame(bool isGame) = 0;
     /// A level has been entered and the main menu not re-entered since.
     virtual bool InGame() const = 0;
+    /// A fade-covered change (into a level, back to the menu) is under way.
+    virtual bool IsChangingScreens() const = 0;
     /// Seconds of a whole screen change (the configured fade time).
     virtual float FadeTime() const = 0;
 

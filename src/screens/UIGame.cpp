@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/AudioManager.h"
 #include "framework/CSExtention.h"
+#include "framework/UIManager.h"
 #include "screens/IGameFlow.h"
 #include "screens/OptionalScreen.h"
 #include "screens/ScreenNodes.h"
@@ -375,12 +376,21 @@ void UIGame::OnClickMission() {
 // [SECTION] The room left to the board
 
 void UIGame::ReportCoveredEdges() {
-    ui::Canvas* root = ui::Canvas::RootOf(GetNode());
-    if (!root) return;
+    // Measured on the root canvas the screens stand on (before the screen is placed under it, its
+    // own canvas would answer).
+    Node* rootNode = UIManager::Instance().RootCanvas();
+    ui::Canvas* root = rootNode ? rootNode->GetComponent<ui::Canvas>() : nullptr;
+    if (!root || !GetNode().Parent()) return;
     const float height = root->CanvasSize().y;
     if (height <= 0 || height == _reportedCanvasHeight) return;
     _reportedCanvasHeight = height;
-    CameraController::Instance().SetCoveredEdges(TopBarHeight() / height, BottomBarHeight() / height);
+    CameraController& camera = CameraController::Instance();
+    const float top = TopBarHeight() / height, bottom = BottomBarHeight() / height;
+    if (top == camera.CoveredTop() && bottom == camera.CoveredBottom()) return;
+    camera.SetCoveredEdges(top, bottom);
+    // A board framed before the bars were known is framed again for the room they leave.
+    CardManager& board = CardManager::Instance();
+    if (board.CardsOnBoard() > 0) board.CheckCameraPos(true, true);
 }
 
 float UIGame::TopBarHeight() const {

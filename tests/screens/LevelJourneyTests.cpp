@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "JourneyTest.h"
+#include "MenuTest.h"
 #include "app/AutoPlayer.h"
 #include "app/GameManager.h"
 #include "board/CardManager.h"
@@ -18,7 +18,7 @@
 #include "screens/UIGame.h"
 
 namespace {
-class LevelJourney : public JourneyTest {
+class LevelJourney : public MenuTest {
 protected:
     bool ResultShown() {
         BaseUI* result = UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT);
@@ -36,14 +36,24 @@ protected:
         player->Setup(levels, lines, 3);
         return *player;
     }
+    /// The title's start, the prologue's card, the level's cell: into the level, live.
+    void EnterThroughTheLevelSelect(int level) {
+        Tap("Button_Start");
+        Settle();
+        if (IsShown("Container_Chapter")) {
+            TapNode(ChapterCell(0));
+            Settle();
+        }
+        TapNode(LevelCell(level));
+        ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    }
     std::ostringstream lines;
 };
 }  // namespace
 
 TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff) {
     StartGame();
-    Tap("Button_Start");
-    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    EnterThroughTheLevelSelect(1);
     EXPECT_TRUE(IsShown("Text_PlayTime"));
     EXPECT_EQ(TextOf("Text_Level"), "1");
     const int fullStarTime1 = CardManager::Instance().GetCurrentLevelData().FullStarTime;
@@ -76,18 +86,24 @@ TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff
     EXPECT_EQ(Pref("LevelStarNum_1"), stars1);
     EXPECT_GE(Pref("LevelStarNum_2"), 1);
 
-    // Back again: the title offers the level the player was on.
+    // Back again: the level select knows how far the player came.
     StartGame();
-    EXPECT_EQ(TextOf("Text_Level"), "Level 2");
     Tap("Button_Start");
+    Settle();
+    if (IsShown("Container_Chapter")) {
+        TapNode(ChapterCell(0));
+        Settle();
+    }
+    EXPECT_EQ(ShownIn(LevelCell(3), "Image_Lock"), nullptr) << "level 3 is open";
+    EXPECT_NE(ShownIn(LevelCell(4), "Image_Lock"), nullptr);
+    TapNode(LevelCell(3));
     ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
-    EXPECT_EQ(CardManager::Instance().GetCurrentLevelData().LevelID, 2);
+    EXPECT_EQ(CardManager::Instance().GetCurrentLevelData().LevelID, 3);
 }
 
 TEST_F(LevelJourney, ALevelGivenUpStoresNothingItShouldNot) {
     StartGame();
-    Tap("Button_Start");
-    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
+    EnterThroughTheLevelSelect(1);
     Player(1);
     ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300));
     Step(2);
