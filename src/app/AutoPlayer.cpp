@@ -27,6 +27,7 @@
 namespace {
 constexpr int kMaxShufflesPerLevel = 40;  // a level still stuck after this many is given up
 constexpr float kShuffleFlight = 1.1f;    // the shuffle's tiles fly for a second
+constexpr int kMaxStuckTaps = 6;          // taps on the stuck screen's offer before giving up
 }  // namespace
 
 void AutoPlayer::Setup(int levels, std::ostream& out, std::uint32_t seed) {
@@ -76,6 +77,7 @@ void AutoPlayer::Update() {
         return;
     }
     _resultSeen = false;
+    if (OnStuck()) return;
     if (!flow->InGame()) {
         ChooseLevel();
         return;
@@ -83,6 +85,25 @@ void AutoPlayer::Update() {
     CardManager& board = CardManager::Instance();
     if (!flow->IsGame() || !board.DataLoadDone()) return;  // a fade, a pop-up, a level loading
     PlayBoard();
+}
+
+bool AutoPlayer::OnStuck() {
+    UIManager& screens = UIManager::Instance();
+    BaseUI* stuck = screens.GetUIByName(DataModel::UI::UI_STUCK);
+    if (!stuck || !stuck->IsShowing()) {
+        _stuckTaps = 0;
+        return false;
+    }
+    // The free shuffle (or a video for one); a person who keeps getting nowhere gives up.
+    if (BaseUI* noVideo = screens.GetUIByName(DataModel::UI::UI_NOADS); noVideo && noVideo->IsShowing()) {
+        TapWidget(DataModel::UI::UI_NOADS, "Button_OK");
+        _wait = 1;
+        return true;
+    }
+    if (_stuckTaps++ < kMaxStuckTaps) TapWidget(DataModel::UI::UI_STUCK, "Button_WatchVedio");
+    else TapWidget(DataModel::UI::UI_STUCK, "Button_Exit");
+    _wait = 2;
+    return true;
 }
 
 void AutoPlayer::ChooseLevel() {

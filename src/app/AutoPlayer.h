@@ -1,7 +1,8 @@
 // The demo and soak player of `pagoda --autoplay N`: from the main menu it plays N levels one
 // after another through the real screens, as a person would — it taps the start button, the
-// frontier level's chapter and cell in the level select, the tiles where they show, the shuffle button when no pair is left and the result screen's next
-// (or replay) button, through the engine's input, at a person's pace — and writes one line per
+// frontier level's chapter and cell in the level select, the tiles where they show, the shuffle
+// button when no pair shows, the stuck screen's offer when the board is stuck, and the result
+// screen's next (or replay) button, through the engine's input, at a person's pace — and writes one line per
 // level: its number, the result, the stars and the seconds on the clock.
 #pragma once
 
@@ -43,6 +44,8 @@ public:
 private:
     bool TapWidget(const std::string& screen, const std::string& name);
     void TapAt(Vector2 point);
+    /// The stuck screen's offer, taken; true while the stuck screen is up.
+    bool OnStuck();
     /// From the title through the level select into the frontier level.
     void ChooseLevel();
     void PlayBoard();
@@ -61,5 +64,6 @@ private:
     const BaseCard* _second = nullptr;  // the tile to tap after the one just tapped
     std::unordered_map<const BaseCard*, int> _visibleSpot;
     int _shuffles = 0;
+    int _stuckTaps = 0;
     Ref<Camera> _camera;
 };
