@@ -99,17 +99,22 @@ TEST_F(AnalyticsJourney, ALevelPlayedToItsWinWritesItsTrackingPointsInOrder) {
     QuitGame();
 
     // The rows a player's steps call for, from the vocabulary of the game's tracking points: the
-    // first start (it counts as the level button), the prologue's card, the level entered.
+    // first start (it counts as the level button), the prologue's card, the level entered, and
+    // the result that pops up for the win (with its three stars).
     EXPECT_EQ(AnalyticsRows(), (std::vector<std::string>{
                                    "design UI:MAINMENU:LEVEL",
                                    "design UI:CHAPTERCLICK:CHAPTER00",
                                    "progression start CHR00 LEVEL0001 PROGRESS",
+                                   "design RESULT:WIN:CHR00:LEVEL0001:POPUP",
+                                   "progression complete CHR00 LEVEL0001 PROGRESS 3",
                                }));
     EXPECT_EQ(SocialRows(), (std::vector<std::string>{
                                 "SOCIAL_APP_ID org.pagoda.game",
                                 "UI_MAINMENU_LEVEL",
                                 "UI_CHAPTERCLICK_CHAPTER00",
                                 "LEVEL_0001 ENTER",
+                                "RESULT_WIN_CHR00:LEVEL0001 POPUP",
+                                "LEVEL_0001 WIN_3",
                             }));
 
     // The summary tool reads the same log: level 1 entered once.

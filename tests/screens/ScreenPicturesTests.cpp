@@ -10,6 +10,7 @@
 #include "app/GameManager.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
+#include "data/DataModel2.h"
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/headless/HeadlessApp.h"
@@ -78,7 +79,8 @@ TEST_P(ScreenPictures, TheHudTheBannerTheComboAndBothResults) {
     EXPECT_TRUE(IsShown("Container_Banner"));
     Shoot("hud-combo-banner");
 
-    // A win with three stars.
+    // A win with three stars (the rating prompt, due from level 9 on, waits for another day).
+    DataModel2::Instance().SetHasRated(true);
     DataModel& record = DataModel::Instance();
     record.ResultStatus = ResultStatus::Success;
     record.LevelOver();
