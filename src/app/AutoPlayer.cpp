@@ -78,6 +78,11 @@ void AutoPlayer::Update() {
     }
     _resultSeen = false;
     if (OnStuck()) return;
+    // The first entry of a prologue level opens its help: read, and closed.
+    if (BaseUI* help = screens.GetUIByName(DataModel::UI::UI_HELP); help && help->IsShowing()) {
+        if (TapWidget(DataModel::UI::UI_HELP, "Button_Exit")) _wait = 1;
+        return;
+    }
     if (!flow->InGame()) {
         ChooseLevel();
         return;
@@ -110,6 +115,11 @@ void AutoPlayer::ChooseLevel() {
     IGameFlow* flow = IGameFlow::Current();
     if (!flow || flow->IsChangingScreens()) return;
     // The title leads to the level select; there the frontier level, through its chapter.
+    // A returning player is asked whether to continue: yes.
+    if (TapWidget(DataModel::UI::UI_CONFIRM, "Button_Continue")) {
+        _wait = 1;
+        return;
+    }
     BaseUI* levels = UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS);
     if (!levels || !levels->IsShowing()) {
         if (TapWidget(DataModel::UI::UI_MAIN, "Button_Start")) _wait = 1;

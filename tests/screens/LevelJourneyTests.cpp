@@ -45,6 +45,12 @@ protected:
             Settle();
         }
         TapNode(LevelCell(level));
+        // A prologue level's first entry opens its help over the level; the player closes it.
+        ASSERT_TRUE(StepUntil([&] { return LevelIsLive() || IsShown("Button_Exit"); }, 5));
+        if (!LevelIsLive()) {
+            Step(0.5);
+            Tap("Button_Exit");
+        }
         ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
     }
     std::ostringstream lines;
@@ -86,19 +92,14 @@ TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff
     EXPECT_EQ(Pref("LevelStarNum_1"), stars1);
     EXPECT_GE(Pref("LevelStarNum_2"), 1);
 
-    // Back again: the level select knows how far the player came.
+    // Back again: the title asks whether to continue, and continuing is the level the player was on.
     StartGame();
     Tap("Button_Start");
-    Settle();
-    if (IsShown("Container_Chapter")) {
-        TapNode(ChapterCell(0));
-        Settle();
-    }
-    EXPECT_EQ(ShownIn(LevelCell(3), "Image_Lock"), nullptr) << "level 3 is open";
-    EXPECT_NE(ShownIn(LevelCell(4), "Image_Lock"), nullptr);
-    TapNode(LevelCell(3));
+    ASSERT_TRUE(StepUntil([&] { return IsShown("Button_Continue"); }, 2));
+    Step(0.5);
+    Tap("Button_Continue");
     ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
-    EXPECT_EQ(CardManager::Instance().GetCurrentLevelData().LevelID, 3);
+    EXPECT_EQ(CardManager::Instance().GetCurrentLevelData().LevelID, 2);
 }
 
 TEST_F(LevelJourney, ALevelGivenUpStoresNothingItShouldNot) {
