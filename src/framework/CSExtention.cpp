@@ -76,11 +76,11 @@ std::string Format(std::string_view format, const FormatArg* first, std::size_t 
             if (width < 0 || width > 10000) Fail(format, count, "a width after ',' must be a number up to 10000");
             SkipSpaces(format, i);
         }
-        std::string_view spec;
+        std::string_view numberFormat;
         if (i < format.size() && format[i] == ':') {
             std::size_t end = format.find_first_of("{}", ++i);
             if (end == std::string_view::npos || format[end] == '{') Fail(format, count, "a placeholder without its '}'");
-            spec = format.substr(i, end - i);
+            numberFormat = format.substr(i, end - i);
             i = end;
         }
         if (i >= format.size() || format[i] != '}') Fail(format, count, "a placeholder without its '}'");
@@ -88,7 +88,7 @@ std::string Format(std::string_view format, const FormatArg* first, std::size_t 
 
         std::string text;
         try {
-            text = NumberFormat::Format(first[index].Get(), spec);
+            text = NumberFormat::Format(first[index].Get(), numberFormat);
         } catch (const std::invalid_argument& e) {
             Fail(format, count, e.what());
         }
