@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)store.GetString(key, "x");
     }
     store.SetInt("Level", 42);
+    store.Commit();
     // What was written must read back as a store again.
     PreferenceStore reopened(fuzz::ScratchDir());
     if (store.LastWriteSucceeded() && reopened.GetInt("Level") != 42) __builtin_trap();

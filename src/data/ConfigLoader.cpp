@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/RegularFile.h"
+
 #include "data/ChapterManager.h"
 #include "data/ConfigFields.h"
 #include "data/GameConfig.h"
@@ -24,12 +26,9 @@ const json& Section(const json& root, const char* name) {
 }  // namespace
 
 Node* ConfigLoader::BuildConfigNode(Scene& scene, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ConfigError(path + ": cannot be opened: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ConfigError(path + ": cannot be read");
-    return BuildConfigNodeFromText(scene, text.str(), path);
+    RegularFile::ReadResult file = RegularFile::Read(path, RegularFile::DATA_CAP);
+    if (!file.ok) throw ConfigError(file.error);  // names the file and says why
+    return BuildConfigNodeFromText(scene, file.text, path);
 }
 
 Node* ConfigLoader::BuildConfigNodeFromText(Scene& scene, const std::string& text, const std::string& fileName) {

@@ -5,6 +5,7 @@
 
 #include "engine/FileLoader.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 
 namespace {
@@ -79,6 +80,9 @@ void Engine::Tick(float dt) {
     _tweens->Advance(_time);
     ForEachComponent([](Component& c) { if (c._started) c.LateUpdate(); }, "LateUpdate");
     _scene->SweepDestroyed();
+    // Whatever the frame stored reaches the file once, now: a frame that wins a level, counts a
+    // mission and changes the day costs one rewrite, and all of it survives a crash or none.
+    PreferenceStore::CommitCurrent();
     if (_render) Guard("render", _render);
 }
 
@@ -87,12 +91,15 @@ void Engine::SetPaused(bool paused) {
     _app.paused = paused;
     for (Component* c : std::vector<Component*>(_scene->AllComponents()))
         if (c->_awoken && !c->IsDestroying()) Guard("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    // A paused game may be killed by the platform without another frame.
+    if (paused) PreferenceStore::CommitCurrent();
 }
 
 void Engine::Quit() {
     for (Component* c : std::vector<Component*>(_scene->AllComponents()))
         if (c->_awoken && !c->IsDestroying()) Guard("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     _scene->Clear();
+    PreferenceStore::CommitCurrent();
     _app.quitRequested = true;
 }
 

@@ -1,6 +1,6 @@
 // The frame loop. Tick(dt) runs one frame in a fixed order:
 //   input → Start (components new since last frame) → Update → routines → tweens → LateUpdate
-//   → sweep of destroyed objects → render hook.
+//   → sweep of destroyed objects → commit of the preferences changed in the frame → render hook.
 // An exception escaping a hook, routine, tween callback or loader callback is logged with its
 // message and the frame goes on. One engine is current at a time (the running game, or a test's).
 #pragma once
@@ -29,9 +29,10 @@ public:
     static bool HasCurrent();
 
     void Tick(float dt);
-    /// Pause or resume from the platform (focus loss, minimising): OnApplicationPause to every component.
+    /// Pause or resume from the platform (focus loss, minimising): OnApplicationPause to every
+    /// component; a pause then commits the preferences.
     void SetPaused(bool paused);
-    /// OnApplicationQuit to every component, then the scene is torn down.
+    /// OnApplicationQuit to every component, then the scene is torn down and the preferences committed.
     void Quit();
 
     Scene& GetScene() { return *_scene; }

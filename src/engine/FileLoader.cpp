@@ -1,9 +1,6 @@
 #include "engine/FileLoader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "engine/RegularFile.h"
 
 #if PAGODA_SINGLE_THREAD
 // No worker: requests are read in Publish at the start of the next frame, which keeps "done in a
@@ -45,15 +42,11 @@ std::shared_ptr<FileRequest> FileLoader::Load(const std::string& path) {
 FileLoader::Job FileLoader::Read(std::shared_ptr<FileRequest> request) {
     Job job{std::move(request), {}, {}};
     std::string file = ToFilePath(job.request->path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        job.error = "cannot open " + job.request->path + ": " + std::strerror(errno);
-    } else {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (in.bad()) job.error = "cannot read " + job.request->path;
-        else job.text = buffer.str();
-    }
+    // Level files and the index may be swapped by a user: a pipe, a device or a huge file is
+    // refused with its reason instead of blocking the worker or flooding the memory.
+    RegularFile::ReadResult read = RegularFile::Read(file, RegularFile::DATA_CAP);
+    if (read.ok) job.text = std::move(read.text);
+    else job.error = read.error;
     return job;
 }
 

@@ -18,6 +18,7 @@ void ObjectPool::Configure(const nlohmann::json& values) {
     if (list == values.end()) return;
     if (!list->is_array()) throw std::invalid_argument("field 'options': expected an array, got " + list->dump());
     std::vector<PoolOption> parsed;
+    long long total = 0;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto& entry = (*list)[i];
         try {
@@ -28,6 +29,10 @@ void ObjectPool::Configure(const nlohmann::json& values) {
             if (option.preload > MAX_PRELOAD)
                 throw std::invalid_argument("field 'preload': at most " + std::to_string(MAX_PRELOAD) + ", not " +
                                             std::to_string(option.preload));
+            total += option.preload;
+            if (total > MAX_PRELOAD)
+                throw std::invalid_argument("field 'preload': " + std::to_string(option.preload) + " would take the pool past " +
+                                            std::to_string(MAX_PRELOAD) + " objects made in advance");
             parsed.push_back(std::move(option));
         } catch (const std::invalid_argument& e) {
             throw std::invalid_argument("options[" + std::to_string(i) + "]: " + e.what());

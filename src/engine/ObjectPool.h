@@ -17,8 +17,9 @@ struct PoolOption {
 
 class ObjectPool : public Component {
 public:
-    /// The most objects one option may preload: far above what a scene needs (the board's 140
-    /// tiles), low enough that a mistyped count cannot take the machine's memory.
+    /// The most objects one pool may preload, for one option and over all of them: far above what
+    /// a scene needs (the board's 140 tiles), low enough that a mistyped count cannot take the
+    /// machine's memory.
     static constexpr int MAX_PRELOAD = 4096;
 
     std::string templateFolder = "Prefabs/Board/";

@@ -13,13 +13,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -37,26 +36,20 @@ double ShortestDouble(float value) {
     return std::strtod(fmt::format("{}", value).c_str(), nullptr);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+/// Makes a rename in `dir` durable.
+void SyncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
-/// Makes a rename in `dir` durable.
-bool SyncFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+/// How a value the store cannot hold is named in a warning.
+std::string Describe(const nlohmann::json& value) {
+    if (value.is_number_integer()) return "the integer " + value.dump() + ", beyond 32 bits";
+    if (value.is_number()) return "the number " + value.dump() + ", beyond a float";
+    if (value.is_boolean() || value.is_null()) return value.dump();
+    return std::string(value.is_array() ? "an array" : "an object");
 }
 
 std::unique_ptr<PreferenceStore>& CurrentSlot() {
@@ -72,36 +65,58 @@ PreferenceStore::PreferenceStore(const std::string& dataDir) : _dir(dataDir), _p
     Load();
 }
 
+PreferenceStore::~PreferenceStore() { Commit(); }
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] values
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    // A whole float reads as the int it is; the two types meet only where the value is exact.
+    if (const float* f = std::get_if<float>(&it->second);
+        f && std::trunc(*f) == *f && std::fabs(*f) <= static_cast<float>(1 << 24))
+        return static_cast<int>(*f);
+    WarnWrongType(key, it->second, "an int", std::to_string(defaultValue));
+    return defaultValue;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    const float* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    if (const int* i = std::get_if<int>(&it->second); i && static_cast<int>(static_cast<float>(*i)) == *i && std::abs(*i) <= (1 << 24))
+        return static_cast<float>(*i);
+    WarnWrongType(key, it->second, "a float", std::to_string(defaultValue));
+    return defaultValue;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    const std::string* v = std::get_if<std::string>(&it->second);
-    return v ? *v : defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    WarnWrongType(key, it->second, "a string", "\"" + defaultValue + "\"");
+    return defaultValue;
+}
+
+void PreferenceStore::WarnWrongType(const std::string& key, const Value& held, const char* wanted, const std::string& fallback) const {
+    if (!_warned.insert(key).second) return;
+    std::string what;
+    if (const int* i = std::get_if<int>(&held)) what = "the int " + std::to_string(*i);
+    else if (const float* f = std::get_if<float>(&held)) what = "the float " + std::to_string(*f);
+    else if (std::holds_alternative<std::string>(held)) what = "a string";
+    else what = std::get<Foreign>(held).what;
+    Log::Warning("preference '" + key + "' holds " + what + " where " + wanted + " is read; its default " + fallback + " is used");
 }
 
 void PreferenceStore::Set(const std::string& key, Value value) {
     auto it = _values.find(key);
-    // The same value is already on disk unless the last write failed; spare the flush.
+    // The same value is already on disk unless the last write failed; spare the rewrite.
     if (it != _values.end() && it->second == value && _lastWriteOk) return;
     _values[key] = std::move(value);
-    Save();
+    _warned.erase(key);
+    _dirty = true;
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -118,41 +133,51 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 bool PreferenceStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
 
+void PreferenceStore::ForEachInt(const std::string& prefix, const std::function<void(const std::string&, int)>& fn) const {
+    for (auto it = _values.lower_bound(prefix); it != _values.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        if (const int* i = std::get_if<int>(&it->second)) fn(it->first, *i);
+}
+
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (_values.erase(key) != 0) Save();
+    if (_values.erase(key) != 0) _dirty = true;
 }
 
 void PreferenceStore::DeleteAll() {
     _values.clear();
+    _dirty = true;
+}
+
+void PreferenceStore::Commit() {
+    if (!_dirty) return;
+    _dirty = false;  // a failed write is tried again with the next change, not every frame
+    if (_path.empty() || !_saving) return;
     Save();
+    // The one place where a commit is complete.
+    if (_lastWriteOk && OnCommitted) OnCommitted();
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] file
 
 void PreferenceStore::Load() {
-    std::error_code ec;
-    if (!fs::exists(_path, ec)) return;  // no file yet: a first run
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) {
-        KeepAside("it cannot be opened: " + ErrnoText());
-        return;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
+    // A link is read through, but never replaced by the atomic rename: the game runs without saving.
+    const bool link = RegularFile::NotAFileKind(_path) == "a symbolic link";
+    RegularFile::ReadResult file = RegularFile::Read(_path, RegularFile::PREFERENCES_CAP);
+    if (file.missing && !link) return;  // no file yet: a first run
+    if (!file.ok) return StopSaving(file.error);
 
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(buffer.str());
+        root = nlohmann::json::parse(file.text);
     } catch (const nlohmann::json::exception& e) {
         // Not only syntax errors: a number too large for a double ("1e999") is an out_of_range.
-        KeepAside(e.what());
-        return;
+        if (link) return StopSaving(e.what());
+        return KeepAside(e.what());
     }
     if (!root.is_object()) {
-        KeepAside(std::string("the file holds a JSON ") + root.type_name() + ", not an object");
-        return;
+        std::string reason = std::string("the file holds a JSON ") + root.type_name() + ", not an object";
+        if (link) return StopSaving(reason);
+        return KeepAside(reason);
     }
     std::map<std::string, Value> values;
     for (auto& [key, value] : root.items()) {
@@ -162,27 +187,32 @@ void PreferenceStore::Load() {
                             ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                             : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-            if (!fits) {
-                KeepAside("key '" + key + "' holds an integer out of range");
-                return;
+            if (fits) {
+                values[key] = static_cast<int>(value.get<std::int64_t>());
+                continue;
             }
-            values[key] = static_cast<int>(value.get<std::int64_t>());
         } else if (value.is_number_float()) {
             double d = value.get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-                KeepAside("key '" + key + "' holds a number out of range");
-                return;
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+                values[key] = static_cast<float>(d);
+                continue;
             }
-            values[key] = static_cast<float>(d);
         } else if (value.is_string()) {
             values[key] = value.get<std::string>();
-        } else {
-            // Keep the whole file rather than silently dropping what we do not understand.
-            KeepAside("key '" + key + "' holds a " + std::string(value.type_name()) + ", not a number or a string");
-            return;
+            continue;
         }
+        // A value of no type the store holds reads as each getter's default (with a warning),
+        // and is written back as it was: one odd value costs neither the record nor itself.
+        values[key] = Foreign{value.dump(), Describe(value)};
     }
     _values = std::move(values);
+    if (link) StopSaving("it is a symbolic link, which a save would replace by a plain file");
+}
+
+void PreferenceStore::StopSaving(const std::string& reason) {
+    _saving = false;
+    Log::Error("preferences " + _path + " cannot be used (" + reason +
+               "); the game runs without saving, so the file stays as it is");
 }
 
 void PreferenceStore::KeepAside(const std::string& reason) {
@@ -190,11 +220,8 @@ void PreferenceStore::KeepAside(const std::string& reason) {
     std::string aside = base;
     std::error_code ec;
     for (int i = 1; fs::exists(aside, ec); ++i) aside = base + "-" + std::to_string(i);
-    if (::rename(_path.c_str(), aside.c_str()) != 0) {
-        Log::Error("preferences " + _path + " cannot be read (" + reason + ") and could not be kept aside (" + ErrnoText() +
-                   "); starting from defaults");
-        return;
-    }
+    if (::rename(_path.c_str(), aside.c_str()) != 0)
+        return StopSaving(reason + ", and it could not be kept aside: " + ErrnoText());
     SyncFolder(_dir);
     Log::Error("preferences " + _path + " cannot be read (" + reason + "); kept as " + aside + ", starting from defaults");
 }
@@ -214,38 +241,23 @@ void PreferenceStore::RemoveStaleTemporaries() const {
 }
 
 void PreferenceStore::Save() {
-    if (_path.empty()) return;
     nlohmann::json root = nlohmann::json::object();
     for (auto& [key, value] : _values) {
         if (auto* i = std::get_if<int>(&value)) root[key] = *i;
         else if (auto* f = std::get_if<float>(&value)) root[key] = ShortestDouble(*f);
-        else root[key] = std::get<std::string>(value);
+        else if (auto* text = std::get_if<std::string>(&value)) root[key] = *text;
+        else root[key] = nlohmann::json::parse(std::get<Foreign>(value).json);
     }
     // Text that is not valid UTF-8 cannot go into JSON as it is: its bad bytes become U+FFFD.
     std::string bytes = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string temp = (fs::path(_dir) / (TEMP_PREFIX + std::to_string(::getpid()))).string();
-
-    // Write the whole new file beside the old one, make it durable, then swap it in by a rename:
-    // a reader (or the next start after a crash) sees the old file or the new one, nothing between.
-    auto fail = [&](const std::string& what) {
-        Log::Error("preferences could not be saved to " + _path + ": " + what + " (" + ErrnoText() + "); kept in memory");
-        ::unlink(temp.c_str());
+    if (std::string error = RegularFile::Replace(_path, temp, bytes); !error.empty()) {
+        Log::Error("preferences could not be saved to " + _path + ": " + error + "; kept in memory");
         _lastWriteOk = false;
-    };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + temp);
-    if (!WriteAll(fd, bytes)) {
-        ::close(fd);
-        return fail("cannot write " + temp);
+        return;
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("cannot flush " + temp);
-    }
-    if (::close(fd) != 0) return fail("cannot close " + temp);
-    if (::rename(temp.c_str(), _path.c_str()) != 0) return fail("cannot replace the file");
-    if (!SyncFolder(_dir)) Log::Warning("preferences saved to " + _path + " but the folder could not be synced (" + ErrnoText() + ")");
     _lastWriteOk = true;
+    ++_commits;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,8 +273,13 @@ PreferenceStore& PreferenceStore::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) Log::Error("data folder " + dataDir + " could not be created: " + ec.message());
+    CurrentSlot().reset();  // the previous store commits before the new one reads its file
     CurrentSlot() = std::make_unique<PreferenceStore>(dataDir);
     return *CurrentSlot();
 }
 
 void PreferenceStore::CloseCurrent() { CurrentSlot().reset(); }
+
+void PreferenceStore::CommitCurrent() {
+    if (auto& slot = CurrentSlot()) slot->Commit();
+}

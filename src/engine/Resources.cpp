@@ -11,6 +11,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 #include "engine/Template.h"
 
 namespace fs = std::filesystem;
@@ -85,11 +86,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path)
     if (auto it = S().templates.find(path); it != S().templates.end()) return it->second;
     std::string file = Locate(path, ".json");
     if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) throw std::runtime_error(path + ".json: cannot be read from " + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = Template::Parse(text.str(), path + ".json");
+    RegularFile::ReadResult read = RegularFile::Read(file, RegularFile::DATA_CAP);
+    if (!read.ok) throw std::runtime_error(path + ".json: cannot be read: " + read.error);
+    auto parsed = Template::Parse(read.text, path + ".json");
     S().templates[path] = parsed;
     return parsed;
 }

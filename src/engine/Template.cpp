@@ -9,6 +9,10 @@
 #include "engine/Scene.h"
 
 namespace {
+// Far above any screen, far below what exhausts the stack or the memory: each level of nodes is
+// two levels of JSON (the node and its "children" array).
+constexpr int MAX_JSON_DEPTH = 128;
+constexpr std::size_t MAX_NODES = 20000;
 
 /// nlohmann's messages open with "[json.exception.parse_error.101] "; the rest says where and why.
 std::string WithoutExceptionId(const std::string& what) {
@@ -24,6 +28,7 @@ public:
     explicit Parser(const std::string& path) : _path(path) {}
 
     void ParseNode(const nlohmann::json& j, const std::string& label, const std::string& parentPath, Template::NodeSpec& out) {
+        if (++_nodes > MAX_NODES) Fail(label, "a template holds at most " + std::to_string(MAX_NODES) + " nodes");
         if (!j.is_object()) Fail(label, "a node is an object, got " + std::string(j.type_name()));
         auto name = j.find("name");
         if (name == j.end()) Fail(label, "missing field 'name'");
@@ -75,6 +80,7 @@ private:
     }
 
     const std::string& _path;
+    std::size_t _nodes = 0;
 };
 
 void Build(Node& node, const Template::NodeSpec& desc, const std::string& nodePath, const std::string& file) {
@@ -103,8 +109,15 @@ void Build(Node& node, const Template::NodeSpec& desc, const std::string& nodePa
 
 std::shared_ptr<const Template> Template::Parse(std::string_view text, std::string path) {
     nlohmann::json j;
+    // The depth is bounded while reading, before anything walks the tree by recursion.
+    auto bounded = [&path](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > MAX_JSON_DEPTH)
+            throw std::runtime_error(path + ": nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                                     " levels; a template is a tree of at most " + std::to_string(MAX_JSON_DEPTH / 2) + " levels of nodes");
+        return true;
+    };
     try {
-        j = nlohmann::json::parse(text);
+        j = nlohmann::json::parse(text, bounded);
     } catch (const nlohmann::json::exception& e) {
         // Not only syntax errors: a number too large for a double ("1e999") is an out_of_range.
         throw std::runtime_error(path + ": " + WithoutExceptionId(e.what()));

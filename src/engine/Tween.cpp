@@ -445,7 +445,8 @@ protected:
         _start = _node->LocalPosition();
         // Waypoints as offsets from the start; the last is the start itself. Each swings roughly
         // back across from the one before, turned by up to `randomness` degrees.
-        int segments = std::max(2, static_cast<int>(std::lround(_vibrato * _duration)));
+        // Held to a few thousand waypoints: the vibrato and the duration may come from a template.
+        int segments = static_cast<int>(std::clamp(std::round(static_cast<double>(_vibrato) * _duration), 2.0, 4096.0));
         _points.assign(static_cast<std::size_t>(segments) + 1, Vector3::Zero());
         TweenManager& random = Engine::Current().Tweens();
         float angle = random.ShakeRandom() * 360.0f;

@@ -120,7 +120,7 @@ TEST_F(ConfigTest, MissingFileIsAnErrorNamingIt) {
         ConfigLoader::BuildConfigNode(GetScene(), TempDir() + "/none.json");
         ADD_FAILURE() << "accepted";
     } catch (const ConfigError& e) {
-        EXPECT_NE(std::string(e.what()).find("none.json: cannot be opened"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot open " + TempDir() + "/none.json: No such file"), std::string::npos) << e.what();
     }
 }
 

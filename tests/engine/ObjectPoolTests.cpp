@@ -162,6 +162,8 @@ TEST_F(ObjectPoolTest, TemplateValuesAreChecked) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"options": [{"template": "-1", "preload": -1}]})", "cannot be negative"},
         {R"({"options": [{"template": "-1", "preload": 42222222}]})", "at most 4096, not 42222222"},
+        // Counts from a file once made the pool build objects until the memory ran out.
+        {R"({"options": [{"template": "-1", "preload": 3000}, {"template": "-2", "preload": 1097}]})", "past 4096 objects"},
         {R"({"options": [{"preload": 1}]})", "missing field 'template'"},
         {R"({"options": {"template": "-1"}})", "field 'options'"},
         {R"({"folder": "x"})", "unknown field 'folder'"},

@@ -14,6 +14,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Resources.h"
+#include "engine/RegularFile.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 
@@ -293,6 +294,51 @@ TEST_F(ResourcesTest, MalformedTemplatesNameTheFileAndNodeAndLeaveNothingBehind)
         EXPECT_EQ(GetScene().Roots().size(), 1u) << "only the parent stays";
         EXPECT_EQ(GetScene().AllComponents().size(), 0u);
         EXPECT_TRUE(Take().empty()) << "nothing of a failed build ever woke";
+    }
+}
+
+// A child in a child in a child... 20 000 deep overflowed the stack; 10 000 deep took 365 MB.
+TEST_F(ResourcesTest, ADeepOrHugeTemplateIsRefusedWithAClearMessage) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    auto wide = [](int children) {
+        std::string text = R"({"name": "root", "children": [)";
+        for (int i = 0; i < children; ++i) text += std::string(i ? "," : "") + R"({"name": "c"})";
+        return text + "]}";
+    };
+    const std::pair<std::string, const char*> refused[] = {
+        {nested(20000), "Prefabs/Deep.json: nested deeper than 128 levels"},
+        {nested(10000), "nested deeper than 128 levels"},
+        {nested(70), "nested deeper than 128 levels"},
+        {wide(20001), "Prefabs/Deep.json: child 19999 of node root: a template holds at most 20000 nodes"},
+    };
+    for (const auto& [text, message] : refused) {
+        SCOPED_TRACE(message);
+        try {
+            Template::Parse(text, "Prefabs/Deep.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(Template::Parse(nested(60), "Prefabs/Deep.json")) << "a deep but sane tree is read";
+    EXPECT_NO_THROW(Template::Parse(wide(19999), "Prefabs/Deep.json"));
+}
+
+TEST_F(ResourcesTest, ATemplateThatIsNoFileOrTooLargeIsAnErrorNamingIt) {
+    Write("Prefabs/Big.json", R"({"name": "big"})");
+    std::filesystem::resize_file(Root() + "/Prefabs/Big.json", RegularFile::DATA_CAP + 1);
+    try {
+        Resources::LoadTemplate("Prefabs/Big");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Prefabs/Big.json: cannot be read: "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("more than the 4 MiB a file may have"), std::string::npos) << e.what();
     }
 }
 

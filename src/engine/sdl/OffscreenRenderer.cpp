@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/RegularFile.h"
 #include "engine/sdl/SceneRenderer.h"
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _height(height) {
@@ -34,8 +37,35 @@ void OffscreenRenderer::Render(const Scene& scene) {
 }
 
 bool OffscreenRenderer::SavePng(const std::string& path, std::string& error) const {
-    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
+    // Encoded in memory first, then written by a checked atomic replace: a full disk or a target
+    // that is no file fails with its reason instead of leaving a cut picture reported as saved.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        error = "cannot write " + path + ": " + SDL_GetError();
+        return false;
+    }
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    int encoded = IMG_SavePNG_RW(_surface, sink, 0);
+    SDL_FreeRW(sink);
+    if (encoded != 0) {
+        error = "cannot write " + path + ": the picture could not be encoded (" + IMG_GetError() + ")";
+        return false;
+    }
+    std::string failed = RegularFile::Replace(path, path + ".tmp-" + std::to_string(::getpid()), png);
+    if (!failed.empty()) {
+        error = "cannot write " + path + ": " + failed;
         return false;
     }
     return true;
