@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameManager.h"
 #include "app/GameSession.h"
+#include "app/StopSignals.h"
 #include "board/CardManager.h"
 #include "data/ConfigLoader.h"
 #include "engine/ComponentRegistry.h"
@@ -57,6 +58,11 @@ GameManager& GameApp::BuildStartScene(Scene& scene, const std::string& assetsDir
 }
 
 int GameApp::Run(std::ostream& out, std::ostream& err) {
+    // NaN passes every range check and makes no frame count.
+    if (!std::isfinite(_options.after) || _options.after < 0 || _options.after > MAX_AFTER_SECONDS) {
+        err << "pagoda: --after takes a number of seconds from 0 to " << MAX_AFTER_SECONDS << ", not " << _options.after << "\n";
+        return 2;
+    }
     return _options.headless || _options.screenshot ? RunHeadless(out, err) : RunWindow(err);
 }
 
@@ -84,7 +90,9 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
     int frameRate = 0;
     int tilesOnBoard = 0;
     std::string loadError;
+    int stoppedBy = 0;
     {
+        StopSignals stop;
         HeadlessApp app;
         auto session = StartSession(app.GetEngine(), err);
         if (!session) return 1;
@@ -101,6 +109,7 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
             frames = static_cast<int>(kAutoplaySecondsPerLevel * frameRate) * std::max(*_options.autoplay, 1);
         }
         for (int i = 0; i < frames; ++i) {
+            if ((stoppedBy = StopSignals::Requested()) != 0) break;
             app.Frame();
             if (i == 0) OpenFirstLevel(*session);
             if (player && player->Done()) {
@@ -115,8 +124,13 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
         tilesOnBoard = CardManager::Instance().CardsOnBoard();
         loadError = CardManager::Instance().LoadError();
         std::string error;
-        bool saved = !_options.screenshot || SaveScreenshot(app.GetEngine(), *_options.screenshot, error);
+        bool saved = stoppedBy != 0 || !_options.screenshot || SaveScreenshot(app.GetEngine(), *_options.screenshot, error);
         session.reset();  // while the engine its components live in still runs
+        if (stoppedBy != 0) {
+            // What the frames stored was committed as the session closed the store.
+            err << "pagoda: stopped by signal " << stoppedBy << "\n";
+            return 128 + stoppedBy;
+        }
         if (!saved) {
             err << "pagoda: " << error << "\n";
             return 1;

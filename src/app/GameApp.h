@@ -33,6 +33,9 @@ struct GameOptions {
 
 class GameApp {
 public:
+    /// The longest headless run (--after): one day.
+    static constexpr double MAX_AFTER_SECONDS = 86400;
+
     explicit GameApp(GameOptions options) : _options(std::move(options)) {}
 
     /// Runs the game in a window, or headless (with --headless or --screenshot); returns the

@@ -7,6 +7,7 @@
 #include "app/DesktopShortcuts.h"
 #include "app/GameManager.h"
 #include "data/GameConfig.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -19,6 +20,10 @@ GameSession::GameSession(Engine& engine, const GameOptions& options, std::ostrea
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) throw std::runtime_error("cannot create the data folder " + options.dataDir + ": " + ec.message());
+    // Taken before any file of the folder is opened, and let go after the last commit.
+    _lock = std::make_unique<DataFolderLock>(options.dataDir);
+    if (_lock->TakenByAnother()) throw std::runtime_error(_lock->Error() + "; close that game first (nothing was changed)");
+    if (!_lock->Held()) err << "pagoda: " << _lock->Error() << "; running without the data folder's lock\n";
     if (!Log::OpenFile(options.dataDir + "/pagoda.log"))
         err << "pagoda: cannot open " << options.dataDir << "/pagoda.log; logging to stderr only\n";
     PreferenceStore::Open(options.dataDir);

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 #include "app/GameApp.h"
 
+class DataFolderLock;
 class Engine;
 class GameManager;
 
@@ -29,4 +31,5 @@ public:
 private:
     static void Undo();
     GameManager* _manager = nullptr;
+    std::unique_ptr<DataFolderLock> _lock;  // the last member: held until everything is undone
 };

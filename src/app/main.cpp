@@ -1,7 +1,9 @@
 // The `pagoda` command line: options to a GameApp run.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <limits>
@@ -41,7 +43,14 @@ int main(int argc, char** argv) {
                        ->type_name("FILE");
     cli.add_option("--after", options.after, "Seconds to run before the screenshot (or before a headless run ends)")
         ->type_name("SECONDS")
-        ->check(CLI::Range(0.0, 86400.0))
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                // A range check alone lets "nan" through: every comparison with it is false.
+                double seconds = std::strtod(text.c_str(), nullptr);
+                return std::isfinite(seconds) ? std::string() : std::string("not a finite number: " + text);
+            },
+            "FINITE"))
+        ->check(CLI::Range(0.0, GameApp::MAX_AFTER_SECONDS))
         ->capture_default_str();
 
     float videoDelay = 0, videoLength = 0;

@@ -95,9 +95,5 @@ void ChapterDataModel::ChapterUnlockInform(int chrID) {
 
 int ChapterDataModel::CollectedStars() {
     DataModel& record = DataModel::Instance();
-    // Summed wide: the stored values come from a file and are not trusted to stay small.
-    long long stars = 0;
-    const int last = record.UnLockedMaxLevel();
-    for (int level = 1; level <= last; ++level) stars += record.GetLevelStarNum(level);
-    return static_cast<int>(std::clamp<long long>(stars, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return record.StarsUpTo(record.UnLockedMaxLevel());
 }

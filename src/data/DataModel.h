@@ -110,6 +110,11 @@ public:
     int GetLevelStarNum(int level) const;
     /// Stores `starNum` when forced or when it beats the stored best.
     void SetLevelStarNum(int level, int starNum, bool force);
+    /// The sum of GetLevelStarNum over levels 1 to `lastLevel` (the chapters' and the level
+    /// select's total), held at the int range. Once the index is read, levels above the last one
+    /// it lists do not count. The cost follows the stored stars, not `lastLevel`, which comes
+    /// from the player's file and may be anything up to the int maximum.
+    int StarsUpTo(int lastLevel) const;
 
     // -- counts (cached after the first read; stored as given, neither clamped nor checked)
     int HintNum();

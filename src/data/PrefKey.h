@@ -3,6 +3,7 @@
 // the name in plain decimal ("LevelTime_{0}" for level 12 is "LevelTime_12").
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct PrefKey {
@@ -17,6 +18,10 @@ struct PrefKey {
     int Get(int n) const;
     void Set(int value) const;
     void Set(int n, int value) const;
+
+    /// For a per-number key: every stored value with its number, in no particular order. The walk
+    /// is bounded by what the store holds, never by a number read from it.
+    void ForEachStored(const std::function<void(int n, int value)>& fn) const;
 
     /// Switches are 1 for on and 0 for off; any other stored value reads as off.
     bool GetSwitch() const { return Get() == 1; }

@@ -2,12 +2,19 @@
 // screenshot is the same picture for the same seed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "SingletonReset.h"
 #include "app/GameApp.h"
+#include "engine/DataFolderLock.h"
 
 namespace {
 class GameAppTest : public SingletonReset {
@@ -58,12 +65,80 @@ TEST_F(GameAppTest, AScreenshotIsTheSamePictureForTheSameSeed) {
     EXPECT_EQ(first, second);
 }
 
-TEST_F(GameAppTest, AScreenshotThatCannotBeWrittenIsReported) {
+TEST_F(GameAppTest, AScreenshotThatCannotBeWrittenIsReportedWithTheReason) {
+    std::filesystem::create_directories(TempDir() + "/folder.png");
+    struct Case {
+        std::string target;
+        const char* reason;
+    };
+    // /dev/full once took the picture and reported it saved; a device is no picture file.
+    const Case cases[] = {
+        {TempDir() + "/missing/folder/shot.png", "No such file or directory"},
+        {"/dev/full", "/dev/full is a device, not a file"},
+        {TempDir() + "/folder.png", "folder.png is a directory, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        GameOptions o = Options();
+        o.screenshot = c.target;
+        o.after = 0.1;
+        std::ostringstream sink, problems;
+        EXPECT_EQ(GameApp(o).Run(sink, problems), 1);
+        EXPECT_NE(problems.str().find("cannot write " + c.target), std::string::npos) << problems.str();
+        EXPECT_NE(problems.str().find(c.reason), std::string::npos) << problems.str();
+        EXPECT_EQ(sink.str().find("picture in"), std::string::npos) << "never reported as saved";
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device is left as it is";
+}
+
+TEST_F(GameAppTest, AHeadlessRunWhoseLevelCannotBeLoadedFails) {
     GameOptions o = Options();
-    o.screenshot = TempDir() + "/missing/folder/shot.png";
-    o.after = 0.1;
+    o.headless = true;
+    o.after = 0.2;
+    o.level = 5000;  // no such file
     EXPECT_EQ(GameApp(o).Run(out, err), 1);
-    EXPECT_NE(err.str().find("shot.png"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("level 5000 could not be loaded"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(GameAppTest, AnAfterThatIsNoNumberOfSecondsIsRefused) {
+    for (double after : {std::nan(""), -1.0, 1e300, HUGE_VAL}) {
+        SCOPED_TRACE(after);
+        GameOptions o = Options();
+        o.headless = true;
+        o.after = after;
+        std::ostringstream sink, problems;
+        EXPECT_EQ(GameApp(o).Run(sink, problems), 2);
+        EXPECT_NE(problems.str().find("--after takes a number of seconds"), std::string::npos) << problems.str();
+    }
+}
+
+TEST_F(GameAppTest, ASecondGameOnTheSameDataFolderStopsWithoutTouchingIt) {
+    GameOptions o = Options();
+    o.headless = true;
+    o.after = 0.05;
+    std::filesystem::create_directories(o.dataDir);
+    {
+        DataFolderLock first(o.dataDir);  // the first game holds the folder
+        ASSERT_TRUE(first.Held()) << first.Error();
+        EXPECT_EQ(GameApp(o).Run(out, err), 1);
+        EXPECT_NE(err.str().find("another game is already running on the data folder " + o.dataDir), std::string::npos) << err.str();
+        EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/pagoda.log"));
+        EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/prefs.json"));
+    }
+    // The kernel lets go of a killed holder's lock.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DataFolderLock held(o.dataDir);
+        for (;;) pause();
+    }
+    for (int i = 0; i < 200 && DataFolderLock(o.dataDir).Held(); ++i) usleep(5000);  // until the child holds it
+    EXPECT_FALSE(DataFolderLock(o.dataDir).Held());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::ostringstream sink, problems;
+    EXPECT_EQ(GameApp(o).Run(sink, problems), 0) << problems.str();
 }
 
 TEST_F(GameAppTest, AnUncreatableDataFolderIsReported) {

@@ -7,6 +7,7 @@
 #include "data/ChapterManager.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
+#include "engine/PreferenceStore.h"
 
 namespace {
 class ChapterTest : public DataTest {
@@ -220,4 +221,32 @@ TEST_F(ChapterTest, LevelOutsideTheConfiguredChaptersIsAnError) {
     Install();
     EXPECT_TRUE(Model().GetChapterList().empty());
     EXPECT_THROW(Model().IsLastOfChap(1), std::out_of_range);
+}
+
+// The stored unlocked level comes from the player's file: at the int maximum a walk from level 1
+// to it never ended. The sum follows the stored stars instead, and only levels that exist count.
+TEST_F(ChapterTest, AHugeStoredUnlockedLevelCostsNoMoreThanTheStoredStars) {
+    for (int unlocked : {100000000, 2147483646, 2147483647}) {
+        SCOPED_TRACE(unlocked);
+        ResetSingletons();
+        PreferenceStore::CloseCurrent();
+        PreferenceStore& prefs = PreferenceStore::Current();
+        prefs.SetInt("Player_UnLockedMaxLevel", unlocked);
+        for (int level = 1; level <= 80; ++level) prefs.SetInt("LevelStarNum_" + std::to_string(level), 2);
+        prefs.SetInt("LevelStarNum_5000", 3);  // beyond the levels of the index
+        prefs.SetInt("LevelStarNum_012", 3);   // not the key of any level
+        prefs.SetInt("LevelStarNum_-4", 3);
+        prefs.SetInt("LevelStarNum_2147483647", 3);
+        EXPECT_EQ(Record().StarsUpTo(unlocked), 160 + 3 + (unlocked == 2147483647 ? 3 : 0)) << "before the index is read, every stored level counts";
+
+        Start("[0, 0, 150, 300]");
+        Install();
+        EXPECT_EQ(Record().StarsUpTo(unlocked), 160) << "with the index read, only its levels count";
+        EXPECT_EQ(Record().StarsUpTo(40), 80);
+        EXPECT_EQ(StatusOf(2), ChapterStatus::UnLock);
+        EXPECT_EQ(StatusOf(3), ChapterStatus::Lock);
+        EXPECT_EQ(Model().GetChapterList()[3].Current(), 160);
+        Model().ReCalculateStars();
+        EXPECT_EQ(StatusOf(3), ChapterStatus::Lock);
+    }
 }
