@@ -6,6 +6,7 @@
 
 #include "app/DesktopShortcuts.h"
 #include "app/GameManager.h"
+#include "board/CardManager.h"
 #include "data/GameConfig.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
@@ -40,6 +41,8 @@ GameSession::GameSession(Engine& engine, const GameOptions& options, std::ostrea
         if (options.videoDelay) config.HouseVideoDelay = *options.videoDelay;
         if (options.videoLength) config.HouseVideoLength = *options.videoLength;
         if (options.noVideos) config.HouseVideoOff = true;
+        // Here the tiles are drawn: a level whose faces have no picture is refused, and says so.
+        CardManager::Instance().RequireFacePictures = true;
         engine.GetScene().CreateNode("DesktopShortcuts")->AddComponent<DesktopShortcuts>();
     } catch (...) {
         Undo();

@@ -153,6 +153,10 @@ public:
     /// Whether the level is live (the shell's IsGame): the combo countdown runs only then. Set by
     /// the shell at registration; the board cannot see the application component itself.
     std::function<bool()> IsGameRunning;
+    /// A level whose dealt faces have no picture cannot be played (the tiles could not be told
+    /// apart): its load fails naming the faces. The game sets this; tests and tools without
+    /// art leave it off.
+    bool RequireFacePictures = false;
 
     // -- hints
     bool ShowHintsEffect();
@@ -209,6 +213,8 @@ private:
     /// each tile after its status is set.
     void StatusPass(bool terminate, const std::function<void(BaseCard&, int index)>& visit);
     Routine LoadRoutine(int level, std::weak_ptr<int> alive);
+    /// Throws naming the faces of `faces` that have no picture.
+    void CheckFacePictures(const std::vector<int>& faces, const std::string& fileName) const;
     void ShowScreenOrLog(const char* path);
     /// Deletes the records of an unloaded level: nothing refers to them any more.
     void ReleaseUnpooledRecords();

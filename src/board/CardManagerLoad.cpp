@@ -1,7 +1,9 @@
 // Install, level loading with the face choice and deal, and unloading.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -15,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "framework/AssetPathManager.h"
@@ -133,6 +136,7 @@ void CardManager::SetUpLevel(const std::string& text, const std::string& fileNam
 
         std::vector<int> dealt;
         PrepairColorList_StepOne(dealt);
+        if (RequireFacePictures) CheckFacePictures(dealt, fileName);
         SortingIndex();
         std::size_t next = 0;
         for (std::size_t p = 0; p < level.IndexListPerLayerList.size(); ++p) {
@@ -147,6 +151,15 @@ void CardManager::SetUpLevel(const std::string& text, const std::string& fileNam
         throw;
     }
     DataModel::Instance().StartGame();
+}
+
+void CardManager::CheckFacePictures(const std::vector<int>& faces, const std::string& fileName) const {
+    std::set<int> missing;
+    for (int face : faces)
+        if (!Resources::LoadSprite(FACE_SPRITE_FOLDER + std::to_string(face))) missing.insert(face);
+    if (missing.empty()) return;
+    throw std::runtime_error(fmt::format("{0} cannot be played: no picture for the faces {1} (in {2})", fileName,
+                                         fmt::join(missing, ", "), FACE_SPRITE_FOLDER));
 }
 
 void CardManager::PrepareGrid(int rows, int cols, int layers) {

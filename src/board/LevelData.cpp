@@ -73,6 +73,9 @@ void Check(const LevelData& level, const std::string& file) {
     if (total > MAX_LEVEL_TILES) Fail(file, fmt::format("the level holds {} tiles, more than {}", total, MAX_LEVEL_TILES));
     if (level.ColorNum < 0 || level.ColorNum > 42) Fail(file, fmt::format("ColorNum {} is outside 0 to 42", level.ColorNum));
     if (level.FlowerNum < 0) Fail(file, fmt::format("FlowerNum {} is negative", level.FlowerNum));
+    // The face choice draws FlowerNum pairs one by one: a count from the file bounds that loop.
+    if (level.FlowerNum > MAX_LEVEL_TILES)
+        Fail(file, fmt::format("FlowerNum {} is more pairs than a level of at most {} tiles can hold", level.FlowerNum, MAX_LEVEL_TILES));
 
     // Tiles left for ordinary faces; a negative count is reported by the face choice itself.
     const int ordinary = total - 2 * level.FlowerNum;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@ struct State {
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     std::map<std::string, std::shared_ptr<const Sprite>> registeredSprites;
     std::map<std::string, std::shared_ptr<const AudioClip>> registeredClips;
+    std::set<std::string> missingSprites;  // reported once each
 };
 State& S() {
     static State state;
@@ -97,7 +99,11 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
     if (auto it = S().registeredSprites.find(path); it != S().registeredSprites.end()) return it->second;
     if (auto it = S().sprites.find(path); it != S().sprites.end()) return it->second;
     std::string file = Locate(path, ".png");
-    if (file.empty()) return nullptr;
+    if (file.empty()) {
+        if (S().missingSprites.insert(path).second)
+            Log::Warning("sprite '" + path + "' is missing: there is no " + path + ".png in the resource folders");
+        return nullptr;
+    }
     auto sprite = std::make_shared<Sprite>();
     std::string error;
     if (!ReadPngSize(file, sprite->pixelWidth, sprite->pixelHeight, error)) {
@@ -108,6 +114,17 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
     sprite->filePath = file;
     S().sprites[path] = sprite;
     return sprite;
+}
+
+std::shared_ptr<const Sprite> Resources::MissingSprite() {
+    static const auto missing = [] {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = "missing";
+        sprite->pixelWidth = sprite->pixelHeight = 100;
+        sprite->missing = true;
+        return sprite;
+    }();
+    return missing;
 }
 
 std::shared_ptr<const AudioClip> Resources::LoadClip(const std::string& path) {

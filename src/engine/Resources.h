@@ -25,6 +25,8 @@ public:
     /// `<root>/<path>.png`, its size read from the header; nullptr when missing, and nullptr with a
     /// logged error when the file is not a PNG.
     static std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
+    /// The stand-in drawn where a sprite was asked for by a path that holds no picture.
+    static std::shared_ptr<const Sprite> MissingSprite();
     /// `<root>/<path>.wav`, else `<root>/<path>.ogg`; nullptr when neither exists.
     static std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
 

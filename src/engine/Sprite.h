@@ -13,6 +13,9 @@ struct Sprite {
     int pixelWidth = 0;
     int pixelHeight = 0;
     float pixelsPerUnit = 100;
+    /// Stands in for a picture that could not be found or read: the renderers draw it as a
+    /// placeholder that cannot be missed.
+    bool missing = false;
 
     /// The size in world units at scale 1.
     Vector2 WorldSize() const {

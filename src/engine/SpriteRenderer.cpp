@@ -25,6 +25,7 @@ void SpriteRenderer::Configure(const nlohmann::json& values) {
     if (TemplateValues::Has(values, "sprite")) {
         std::string path = TemplateValues::GetString(values, "sprite", "");
         _sprite = path.empty() ? nullptr : Resources::LoadSprite(path);
+        _spriteMissing = !path.empty() && !_sprite;
     }
     _sortingOrder = TemplateValues::GetInt(values, "sortingOrder", _sortingOrder);
     _color = TemplateValues::GetColor(values, "color", _color);

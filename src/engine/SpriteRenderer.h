@@ -14,7 +14,12 @@
 class SpriteRenderer : public Component {
 public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) {
+        _sprite = std::move(sprite);
+        _spriteMissing = false;
+    }
+    /// The template asked for a sprite by a path that holds no picture: drawn as a placeholder.
+    bool SpriteMissing() const { return _spriteMissing; }
 
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
@@ -44,6 +49,7 @@ public:
 
 private:
     std::shared_ptr<const Sprite> _sprite;
+    bool _spriteMissing = false;
     int _sortingOrder = 0;
     Color _color = Color::White();
     float _materialAlpha = 1;

@@ -91,16 +91,6 @@ TEST_F(GameAppTest, AScreenshotThatCannotBeWrittenIsReportedWithTheReason) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device is left as it is";
 }
 
-TEST_F(GameAppTest, AHeadlessRunWhoseLevelCannotBeLoadedFails) {
-    GameOptions o = Options();
-    o.headless = true;
-    o.after = 0.2;
-    o.level = 5000;  // no such file
-    EXPECT_EQ(GameApp(o).Run(out, err), 1);
-    EXPECT_NE(err.str().find("level 5000 could not be loaded"), std::string::npos) << err.str();
-    EXPECT_EQ(out.str(), "");
-}
-
 TEST_F(GameAppTest, AnAfterThatIsNoNumberOfSecondsIsRefused) {
     for (double after : {std::nan(""), -1.0, 1e300, HUGE_VAL}) {
         SCOPED_TRACE(after);

@@ -9,6 +9,8 @@
 #include "data/DataModel.h"
 #include "engine/Camera.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
 
 namespace {
 using BoardLoad = BoardTest;
@@ -132,6 +134,7 @@ TEST_F(BoardLoad, LevelsThatCannotBePlayedFailClearlyAndLeaveTheBoardEmpty) {
         {"layer id", with("\"LayerID\":0", "\"LayerID\":1"), "layer entry 0 has LayerID 1"},
         {"too few ordinary tiles", with("\"ColorNum\":1", "\"ColorNum\":2"), "too few for 2 faces"},
         {"flowers beyond the tiles", with("\"FlowerNum\":0", "\"FlowerNum\":5"), "Colors/Flowers pairs are too many:1/10/-8"},
+        {"flowers beyond any level", with("\"FlowerNum\":0", "\"FlowerNum\":2143483647"), "FlowerNum 2143483647 is more pairs than a level"},
         {"only flowers, too many", with("\"ColorNum\":1,\"FlowerNum\":0", "\"ColorNum\":0,\"FlowerNum\":2"), "Colors/Flowers pairs are too many:0/4/-2"},
     };
     for (auto& c : cases) {
@@ -144,6 +147,28 @@ TEST_F(BoardLoad, LevelsThatCannotBePlayedFailClearlyAndLeaveTheBoardEmpty) {
         EXPECT_EQ(Board().CardsRoot()->ChildCount(), 0u);
     }
     ASSERT_TRUE((WriteLevelText(7, good), Load(7))) << "the game goes on: the next good level loads";
+}
+
+TEST_F(BoardLoad, ALevelWhoseFacesHaveNoPictureIsRefusedNamingThem) {
+    const std::string level = R"({"RowNum":5,"ColNum":8,"LayerNum":1,"ColorNum":2,"FlowerNum":0,"IndexListPerLayerList":[{"LayerID":0,"LayerIndexList":[9,11,13,25,27,29]}]})";
+    WriteLevelText(7, level);
+    Board().RequireFacePictures = true;
+    // No art at all in this fixture: once tiles drew nothing and the level was played blind.
+    EXPECT_FALSE(Load(7));
+    EXPECT_EQ(log.Count(LogLevel::Error, "level_7.dat cannot be played: no picture for the faces "), 1)
+        << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(Board().CardsOnBoard(), 0);
+    EXPECT_NE(Board().LoadError().find("(in Faces/)"), std::string::npos) << Board().LoadError();
+
+    for (int face = 0; face < 50; ++face) {
+        auto picture = std::make_shared<Sprite>();
+        picture->name = std::to_string(face);
+        picture->pixelWidth = picture->pixelHeight = 128;
+        Resources::RegisterSprite(CardManager::FACE_SPRITE_FOLDER + std::to_string(face), picture);
+    }
+    EXPECT_TRUE(Load(7)) << "with every face drawn the level plays";
+    EXPECT_EQ(Board().CardsOnBoard(), 6);
+    EXPECT_TRUE(Board().LoadError().empty());
 }
 
 TEST_F(BoardLoad, AMissingLevelFileIsReported) {

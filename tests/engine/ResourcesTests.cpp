@@ -132,6 +132,8 @@ TEST_F(ResourcesTest, AFileThatIsNotAPngGivesNoSpriteAndAnError) {
 
 TEST_F(ResourcesTest, NothingAtAPathGivesNullWithoutAnError) {
     EXPECT_EQ(Resources::LoadSprite("Faces/404"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Faces/404"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprite 'Faces/404' is missing"), 1) << "a missing picture is told once, by name";
     EXPECT_EQ(Resources::LoadClip("Sound/404"), nullptr);
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/404"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
@@ -361,6 +363,7 @@ TEST_F(ResourcesTest, ASpriteRendererWithoutArtStillWorks) {
     auto* renderer = tile->GetComponent<SpriteRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetSprite(), nullptr);
+    EXPECT_TRUE(renderer->SpriteMissing()) << "drawn as a placeholder";
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0) << "missing art is not an error";
     EXPECT_EQ(renderer->Size(), Vector2(1.5f, 2));
     EXPECT_EQ(renderer->WorldSize(), Vector2(3, 2)) << "a mirrored scale still has a positive extent";

@@ -4,7 +4,10 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "EngineTest.h"
 #include "SdlScene.h"
@@ -118,8 +121,6 @@ TEST_F(RenderTest, SpritesThatCannotBeDrawnAreSkipped) {
     Rgb background = At(50, 100);
     Redraw();
     AddSprite(GetScene(), nullptr, {0, 0, 0}, 1, "NoPicture");
-    auto missing = std::make_shared<const Sprite>(Sprite{"gone", TempDir() + "/gone.png", 40, 40, 100});
-    AddSprite(GetScene(), missing, {0, 0, 0}, 2, "MissingFile");
     AddSprite(GetScene(), Square("red", RED), {0, 0, 0}, 3, "Inactive").GetNode().SetActive(false);
     AddSprite(GetScene(), Square("blue", BLUE), {0, 0, 0}, 4, "Disabled").SetEnabled(false);
     AddSprite(GetScene(), Square("green", GREEN), {0, 0, 0}, 5, "Invisible").SetMaterialAlpha(0);
@@ -130,7 +131,6 @@ TEST_F(RenderTest, SpritesThatCannotBeDrawnAreSkipped) {
     frame.Render(GetScene());
     EXPECT_EQ(ToRgb(frame.PixelAt(50, 100)), background);
     EXPECT_EQ(frame.Renderer().LastStats().sprites, 0);
-    EXPECT_EQ(log.Count(LogLevel::Error, "gone.png"), 1) << "a missing picture is reported once, not every frame";
 }
 
 TEST_F(RenderTest, FlipXMirrorsThePicture) {
@@ -315,4 +315,36 @@ TEST_F(RenderTest, TextPlacedByItsTopLeftCornerInTargetPixels) {
             if (Near(ToRgb(frame.PixelAt(x, y)), {255, 255, 0}, 40)) (y > H / 2 ? top : bottom)++;
     EXPECT_GT(top, 50);
     EXPECT_EQ(bottom, 0);
+}
+
+// A picture that cannot be found or read once made its sprite invisible without a word.
+TEST_F(RenderTest, AMissingOrBrokenPictureIsDrawnAsAPlaceholder) {
+    std::ofstream(TempDir() + "/broken.png") << "not a picture";
+    auto gone = std::make_shared<const Sprite>(Sprite{"gone", TempDir() + "/gone.png", 40, 40, 100, false});
+    AddSprite(GetScene(), gone, {-0.3f, 0.5f, 0}, 2, "MissingFile");
+    auto broken = std::make_shared<Sprite>();
+    broken->name = "broken";
+    broken->filePath = TempDir() + "/broken.png";
+    broken->pixelWidth = broken->pixelHeight = 40;
+    AddSprite(GetScene(), broken, {0, 0.5f, 0}, 1);
+    SpriteRenderer& asked = AddSprite(GetScene(), nullptr, {0, -0.5f, 0}, 1, "Asked");
+    asked.Configure(nlohmann::json{{"sprite", "Faces/none"}, {"size", {0.4, 0.4}}});
+    ASSERT_TRUE(asked.SpriteMissing());
+
+    OffscreenRenderer frame(W, H);
+    frame.Renderer().SetPattern(nullptr);
+    frame.Render(GetScene());
+    frame.Render(GetScene());
+    const Rgb magenta{255, 0, 255};
+    auto showsPlaceholder = [&](int cx, int cy) {
+        int magentaPixels = 0;
+        for (int y = cy - 15; y <= cy + 15; ++y)
+            for (int x = cx - 15; x <= cx + 15; ++x) magentaPixels += Near(ToRgb(frame.PixelAt(x, y)), magenta, 40);
+        return magentaPixels;
+    };
+    EXPECT_GT(showsPlaceholder(50, 150), 200) << "the unreadable picture";
+    EXPECT_GT(showsPlaceholder(50, 50), 200) << "the sprite whose path holds nothing";
+    EXPECT_GT(showsPlaceholder(20, 150), 100) << "the picture file that is not there";
+    EXPECT_EQ(log.Count(LogLevel::Error, "sprite broken: cannot read"), 1) << "told once, not every frame";
+    EXPECT_EQ(log.Count(LogLevel::Error, "gone.png"), 1);
 }

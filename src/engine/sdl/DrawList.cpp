@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 
@@ -13,7 +14,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera, int width, int he
     for (const SpriteRenderer* renderer : scene.FindObjectsOfType<SpriteRenderer>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
         const Sprite* sprite = renderer->GetSprite().get();
-        if (!sprite || sprite->filePath.empty()) continue;
+        if (!sprite && renderer->SpriteMissing()) sprite = Resources::MissingSprite().get();
+        if (!sprite || (sprite->filePath.empty() && !sprite->missing)) continue;
         Color color = renderer->DrawnColor();
         if (color.a <= 0) continue;
         Vector2 size = renderer->Size();

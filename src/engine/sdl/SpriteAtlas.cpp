@@ -123,19 +123,43 @@ void SpriteAtlas::Copy(SDL_Surface* picture, const AtlasRegion& region) {
     _dirty = true;
 }
 
+const AtlasRegion* SpriteAtlas::Placeholder() {
+    if (_placeholder) return &*_placeholder;
+    constexpr int SIZE = 32, SQUARE = 8;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!picture) return nullptr;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            bool magenta = ((x / SQUARE) + (y / SQUARE)) % 2 == 0;
+            Uint8* p = PixelAt(picture, x, y);
+            p[0] = magenta ? 255 : 20;
+            p[1] = magenta ? 0 : 20;
+            p[2] = magenta ? 255 : 20;
+            p[3] = 255;
+        }
+    AtlasRegion region;
+    bool placed = Place(SIZE, SIZE, region);
+    if (placed) Copy(picture, region);
+    SDL_FreeSurface(picture);
+    if (!placed) return nullptr;
+    _placeholder = region;
+    return &*_placeholder;
+}
+
 const AtlasRegion* SpriteAtlas::Find(const Sprite& sprite) {
+    if (sprite.missing) return Placeholder();
     const std::string& file = sprite.filePath;
     if (file.empty()) return nullptr;
     if (auto it = _regions.find(file); it != _regions.end()) return &it->second;
-    if (_failed.count(file)) return nullptr;
+    if (_failed.count(file)) return Placeholder();
 
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!picture) {
-        Log::Error("sprite " + sprite.name + ": cannot read " + file + ": " + IMG_GetError());
+        Log::Error("sprite " + sprite.name + ": cannot read " + file + ": " + IMG_GetError() + "; drawn as a placeholder");
         _failed[file] = true;
-        return nullptr;
+        return Placeholder();
     }
     AtlasRegion region;
     if (!Place(picture->w, picture->h, region)) {

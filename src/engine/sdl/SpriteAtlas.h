@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,8 @@ public:
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-    /// Where the sprite's picture is, packing it on first use; nullptr when it has none.
+    /// Where the sprite's picture is, packing it on first use; nullptr when it has none. A
+    /// missing sprite, and a picture file that cannot be read, give the placeholder.
     const AtlasRegion* Find(const Sprite& sprite);
     /// The picture already multiplied by an opaque tint (0xRRGGBB), for renderers whose colour
     /// modulation is slow (the software one blends a tinted picture several times slower). A
@@ -38,6 +40,8 @@ public:
     static constexpr std::size_t MOST_TINTED = 512;
     int TintedPictures() const { return static_cast<int>(_tinted.size()); }
 
+    /// A magenta and black checkerboard that says a picture is missing.
+    const AtlasRegion* Placeholder();
     /// A small opaque white block, for untextured shapes drawn in the same batch.
     const AtlasRegion& White() const { return _white; }
 
@@ -57,6 +61,7 @@ private:
     SDL_Surface* _pixels = nullptr;  // the atlas on the CPU; uploaded when it changed
     SDL_Texture* _texture = nullptr;
     bool _dirty = true;
+    std::optional<AtlasRegion> _placeholder;
     int _size;
     int _maxSize;
     // Shelf packing: the current row's top, height, and the next free x in it.
