@@ -1,7 +1,10 @@
 // The file loader's frame rule and errors, input events into frame state, the random stream, the log.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -9,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/FileLoader.h"
 #include "engine/Random.h"
+#include "engine/RegularFile.h"
 
 namespace {
 class PlatformTest : public EngineTest {
@@ -39,6 +43,31 @@ TEST_F(PlatformTest, LoadOfAMissingFileReportsAnErrorNamingThePath) {
     EXPECT_TRUE(request->HasError());
     EXPECT_NE(request->error.find(path), std::string::npos) << request->error;
     EXPECT_TRUE(request->text.empty());
+}
+
+// A level file or index a user swapped for something else: once a folder read as "unexpected end
+// of input", a pipe hung the loader and /dev/zero filled the memory.
+TEST_F(PlatformTest, WhatIsNoFileIsRefusedAtOnceSayingWhatItIs) {
+    const std::string dir = TempDir();
+    ASSERT_EQ(mkfifo((dir + "/pipe.dat").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir + "/folder.dat");
+    std::ofstream(dir + "/big.dat") << "level_1";
+    std::filesystem::resize_file(dir + "/big.dat", RegularFile::DATA_CAP + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir + "/folder.dat", dir + "/folder.dat is a directory, not a file"},
+        {dir + "/pipe.dat", dir + "/pipe.dat is a named pipe, not a file"},
+        {"/dev/zero", "/dev/zero is a device, not a file"},
+        {dir + "/big.dat", "more than the 4 MiB a file may have"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        auto request = LoadAndWait("file://" + path);
+        ASSERT_TRUE(request->done) << "the loader answered";
+        EXPECT_NE(request->error.find(message), std::string::npos) << request->error;
+        EXPECT_TRUE(request->text.empty());
+    }
+    std::ofstream(dir + "/good.dat") << "level_1|level_2";
+    EXPECT_EQ(LoadAndWait(dir + "/good.dat")->text, "level_1|level_2") << "the loader goes on";
 }
 
 TEST(FileLoaderAddress, LoaderAddressFormsBecomePaths) {
