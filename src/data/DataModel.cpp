@@ -53,11 +53,13 @@ void DataModel::SetLevelStarNum(int level, int starNum, bool force) {
     if (force || GetLevelStarNum(level) < starNum) KEY_LEVEL_STARS.Set(level, starNum);
 }
 
-int DataModel::StarsUpTo(int lastLevel) const {
+int DataModel::StarsBetween(int firstLevel, int lastLevel) const {
     if (!_totalLevelsList.empty()) lastLevel = std::min(lastLevel, _totalLevelsList.back());
+    firstLevel = std::max(firstLevel, 1);
+    // Summed wide: the stored values come from a file and are not trusted to stay small.
     long long stars = 0;
     KEY_LEVEL_STARS.ForEachStored([&](int level, int starNum) {
-        if (level >= 1 && level <= lastLevel) stars += starNum;
+        if (level >= firstLevel && level <= lastLevel) stars += starNum;
     });
     return static_cast<int>(std::clamp<long long>(stars, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -114,7 +114,9 @@ public:
     /// select's total), held at the int range. Once the index is read, levels above the last one
     /// it lists do not count. The cost follows the stored stars, not `lastLevel`, which comes
     /// from the player's file and may be anything up to the int maximum.
-    int StarsUpTo(int lastLevel) const;
+    int StarsUpTo(int lastLevel) const { return StarsBetween(1, lastLevel); }
+    /// The same sum over levels `firstLevel` to `lastLevel` (a chapter's total).
+    int StarsBetween(int firstLevel, int lastLevel) const;
 
     // -- counts (cached after the first read; stored as given, neither clamped nor checked)
     int HintNum();

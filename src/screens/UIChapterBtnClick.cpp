@@ -133,8 +133,7 @@ void UIChapterBtnClick::UpdateChapInfo(int chapID) {
 
     int first = chapter.levelsRange[0];
     int last = first + _totalStars / 3 - 1;
-    int sum = 0;
-    for (int level = first; level <= last; ++level) sum += record.GetLevelStarNum(level);
+    int sum = record.StarsBetween(first, last);  // held at the int range, whatever the file holds
     _textCurrentStarNum->SetText(VantorFramework::CSExtention::FormatWith("{0}/{1}", sum, _totalStars));
     float ratio = static_cast<float>(sum) / static_cast<float>(_totalStars);
     slider->SetValueWithoutNotify(ratio);

@@ -104,9 +104,8 @@ void UILevels::OnShow() {
     UIManager::Instance().Close(UIPath::UI_GAME, false);
 
     DataModel& record = DataModel::Instance();
-    long long stars = 0;
-    for (int level = 1, last = record.UnLockedMaxLevel(); level <= last; ++level) stars += record.GetLevelStarNum(level);
-    _txtStarNum->SetText(std::to_string(stars));
+    // The data layer bounds the walk: the stored unlocked level may be anything up to the int maximum.
+    _txtStarNum->SetText(std::to_string(record.StarsUpTo(record.UnLockedMaxLevel())));
 
     if (ChapterDataModel::Instance().NeedPrologue()) {
         _btnMission->GetNode().SetActive(false);

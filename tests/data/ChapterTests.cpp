@@ -2,6 +2,8 @@
 // chapters open at start-up announce nothing; the chapter rules at their boundaries.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "DataTest.h"
 #include "data/ChapterDataModel.h"
 #include "data/ChapterManager.h"
@@ -243,10 +245,21 @@ TEST_F(ChapterTest, AHugeStoredUnlockedLevelCostsNoMoreThanTheStoredStars) {
         Install();
         EXPECT_EQ(Record().StarsUpTo(unlocked), 160) << "with the index read, only its levels count";
         EXPECT_EQ(Record().StarsUpTo(40), 80);
+        EXPECT_EQ(Record().StarsBetween(11, 20), 20);
+        EXPECT_EQ(Record().StarsBetween(-5, 2), 4);
         EXPECT_EQ(StatusOf(2), ChapterStatus::UnLock);
         EXPECT_EQ(StatusOf(3), ChapterStatus::Lock);
         EXPECT_EQ(Model().GetChapterList()[3].Current(), 160);
         Model().ReCalculateStars();
         EXPECT_EQ(StatusOf(3), ChapterStatus::Lock);
     }
+}
+
+TEST_F(ChapterTest, StarSumsHoldAtTheIntRangeWhateverTheFileHolds) {
+    Start("[0, 0, 150, 300]");
+    for (int level = 1; level <= 3; ++level) PreferenceStore::Current().SetInt("LevelStarNum_" + std::to_string(level), 2147483647);
+    EXPECT_EQ(Record().StarsUpTo(299), 2147483647);
+    EXPECT_EQ(Record().StarsBetween(1, 3), 2147483647);
+    for (int level = 1; level <= 3; ++level) PreferenceStore::Current().SetInt("LevelStarNum_" + std::to_string(level), -2147483647);
+    EXPECT_EQ(Record().StarsBetween(1, 3), std::numeric_limits<int>::min());
 }
