@@ -87,12 +87,24 @@ TEST_F(StartUpKill, AKilledDayChangeLeavesYesterdayOrToday) {
     std::mt19937 random(20261225);
     int sawYesterday = 0, sawToday = 0;
 
+    // How long a start takes here to commit the day change: the kills fall before and after it.
+    std::ofstream(dir / "prefs.json") << StaleRecord().dump(2);
+    auto started = std::chrono::steady_clock::now();
+    pid_t probe = StartGame(dir, "86400");
+    ASSERT_GT(probe, 0);
+    while (DayOf(ReadJson(dir / "prefs.json"), today) != "today" && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int dayChangeMs =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    kill(probe, SIGKILL);
+    waitpid(probe, nullptr, 0);
+
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::ofstream(dir / "prefs.json") << StaleRecord().dump(2);
         pid_t child = StartGame(dir, "86400");  // frames are not paced: a day of them outlasts any kill
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 700)(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2 * dayChangeMs)(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
