@@ -1,5 +1,7 @@
 #include "app/GameManager.h"
 
+#include <algorithm>
+
 #include "board/CardManager.h"
 #include "camera/CameraController.h"
 #include "data/ChapterManager.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr int kTargetFrameRate = 100;
 constexpr float kStartFadeSeconds = 0.5f;  // the start-up fade-in, whatever the configured fade time
 constexpr float kMenuFadeInDelay = 0.2f;   // the menu is shown, then uncovered this much later
+constexpr int kDayCheckSeconds = 60;        // the longest a still game goes without checking the day
 using Tool = VantorFramework::VantorTool::VantorTool;
 
 }  // namespace
@@ -110,6 +113,11 @@ void GameManager::Update() {
     if (!_missionDayCheck) return;
     _missionDayCheck();
     if (DelMainUpdate.HasSubscribers()) DelMainUpdate.Raise();
+    // A still game sleeps, but the day still turns at midnight: wake for it, and at least once a
+    // minute in case the system clock is set.
+    LocalDateTime now = Clock::Now();
+    int untilMidnight = 24 * 3600 - (now.hour * 3600 + now.minute * 60 + now.second);
+    Application::RequestFrameIn(std::clamp(untilMidnight, 1, kDayCheckSeconds));
 }
 
 void GameManager::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "board/CardManager.h"
 #include "data/DataModel.h"
 #include "data/MissionDataModel.h"
+#include "engine/Application.h"
 #include "engine/BoxCollider.h"
 #include "engine/Time.h"
 #include "framework/VantorTool.h"
@@ -40,6 +41,7 @@ void CardManager::UpdateEngine() {
     if (_comboLeftTime < 0 || !running || _rowPointsNum <= 0) return;
     _comboLeftTime -= Time::DeltaTime();
     if (_comboLeftTime < 0) EndCombo();
+    else Application::RequestFrame();  // the combo gauge drains on screen every frame
 }
 
 void CardManager::StartGang() {

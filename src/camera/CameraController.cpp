@@ -1,6 +1,7 @@
 #include "camera/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,8 @@ constexpr Vector3 kRight{1, 0, 0};
 constexpr Vector3 kUp{0, 1, 0};
 constexpr Vector3 kForward{0, 0, 1};
 constexpr float kBarMargin = 1.0f;  // world units between a covered edge and the board's inset
+// World units (a tile is 1.14 wide; a pixel is about a fiftieth) within which the glide has landed.
+constexpr float SETTLED = 2e-3f;
 }  // namespace
 
 void CSExtention::GetCameraBounds(const Camera& cam, CameraController::Corners& corners) {
@@ -76,6 +79,7 @@ void CameraController::MoveCamera(Vector3 pos) {
     const float freeCentre = (_coveredTop - _coveredBottom) * _targetSize;
     _camTargetPos = pos * 0.5f + kRight * horizontalRatio + kUp * (verticalRatio + freeCentre);
     if (Camera* cam = GetCam()) CSExtention::GetCameraBounds(*cam, _camViewBounds);
+    Application::RequestFrame();  // the glide starts
 }
 
 void CameraController::ShakeCameraWithCount() {
@@ -83,6 +87,7 @@ void CameraController::ShakeCameraWithCount() {
     if (!cam) return;
     _camCurrentPos = cam->Position();
     _shakeCount = Random::Range(10, 20);
+    Application::RequestFrame();
     if (DataModel::Instance().GetUseVibrate()) Application::Vibrate();
 }
 
@@ -93,13 +98,23 @@ void CameraController::LateUpdate() {
     // lands on the target instead of overshooting past it.
     float t = Mathf::Clamp01(Time::DeltaTime() * 3);
     Node& node = cam->GetNode();
-    node.SetPosition(Vector3::Lerp(node.Position(), _camTargetPos, t));
-    cam->SetOrthographicSize(Mathf::Lerp(cam->OrthographicSize(), _targetSize, t));
+    Vector3 position = Vector3::Lerp(node.Position(), _camTargetPos, t);
+    float size = Mathf::Lerp(cam->OrthographicSize(), _targetSize, t);
+    // The glide closes in for ever: near enough (far below a pixel) it lands, and stops asking
+    // for frames, so a still board is drawn no more.
+    bool landed = Vector3::Distance(position, _camTargetPos) < SETTLED && std::fabs(size - _targetSize) < SETTLED;
+    if (landed) {
+        position = _camTargetPos;
+        size = _targetSize;
+    }
+    node.SetPosition(position);
+    cam->SetOrthographicSize(size);
     if (_shakeCount > 0) {
         --_shakeCount;
         float d = Random::Range(-camShakeRadio, camShakeRadio);
         node.SetPosition(_shakeCount > 0 ? _camCurrentPos + Vector3{d, d, d} : _camCurrentPos);
     }
+    if (!landed || _shakeCount > 0) Application::RequestFrame();
 }
 
 void CameraController::Configure(const nlohmann::json& values) {

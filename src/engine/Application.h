@@ -47,6 +47,11 @@ inline const std::string& Identifier() { return State().identifier; }
 inline bool IsPaused() { return State().paused; }
 /// Asks the backend to end the frame loop after this frame.
 void Quit();
+/// Frames run on demand (Engine.h): tweens, routines and input ask for theirs by themselves. A
+/// frame hook that changes the picture over time asks in every frame it runs: RequestFrame()
+/// while it moves, RequestFrameIn(seconds) for its next change (a clock at its next second).
+void RequestFrame();
+void RequestFrameIn(double seconds);
 /// Opens an address in the desktop's browser: the opener is started with an argument vector, never
 /// through a shell, so the address cannot run anything. Returns whether the opener started.
 bool OpenURL(const std::string& url);

@@ -27,6 +27,8 @@ void Component::Refresh() {
     bool want = active && _enabled;
     if (want && !_enableCalled) {
         _enableCalled = true;
+        // Its Start runs in the next frame, which must therefore come.
+        if (!_started && Engine::HasCurrent()) Engine::Current().RequestFrame();
         OnEnable();
     } else if (!want && _enableCalled) {
         _enableCalled = false;

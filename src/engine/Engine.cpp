@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/FileLoader.h"
@@ -10,10 +12,12 @@
 
 namespace {
 Engine* g_current = nullptr;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 }
 
 Engine::Engine()
-    : _tweens(std::make_unique<TweenManager>()), _files(std::make_unique<FileLoader>()), _scene(std::make_unique<Scene>()) {
+    : _tweens(std::make_unique<TweenManager>()), _files(std::make_unique<FileLoader>()), _scene(std::make_unique<Scene>()),
+      _requestedAt(kNever) {
     _previous = g_current;
     g_current = this;
 }
@@ -55,14 +59,17 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn, const c
     }
 }
 
-void Engine::Tick(float dt) {
+void Engine::Step(float dt, bool catchUp) {
     _time.unscaledDeltaTime = dt;
     _time.deltaTime = dt * _time.timeScale;
     _time.unscaledTime += dt;
     _time.time += _time.deltaTime;
     ++_time.frameCount;
+    // This frame answers what was asked for before it; hooks ask again for the frames after.
+    _frameRequested = false;
+    _requestedAt = kNever;
 
-    _input.BeginFrame();
+    _input.BeginFrame(!catchUp);
     _files->Publish();
 
     // Start runs in the frame after a component woke, for all such components before any Update.
@@ -83,7 +90,33 @@ void Engine::Tick(float dt) {
     // Whatever the frame stored reaches the file once, now: a frame that wins a level, counts a
     // mission and changes the day costs one rewrite, and all of it survives a crash or none.
     PreferenceStore::CommitCurrent();
-    if (_render) Guard("render", _render);
+    if (_render && !catchUp) Guard("render", _render);
+}
+
+void Engine::RequestFrameIn(double seconds) {
+    if (!(seconds > 0)) {  // also NaN: asking for nothing sensible asks for the next frame
+        _frameRequested = true;
+        return;
+    }
+    _requestedAt = std::min(_requestedAt, _time.unscaledTime + seconds);
+}
+
+double Engine::NextFrameIn() const {
+    if (_frameRequested || _input.HasPending() || _files->Busy()) return 0;
+    double in = _requestedAt - _time.unscaledTime;
+    in = std::min(in, _routines.NextResumeIn(_time));
+    in = std::min(in, _tweens->NextStepIn(_time));
+    return std::max(0.0, in);
+}
+
+std::string Engine::FrameDemand() const {
+    if (_frameRequested) return "a frame was asked for";
+    if (_input.HasPending()) return "input is waiting";
+    if (_files->Busy()) return "a file is being read";
+    if (_routines.NextResumeIn(_time) == 0) return "a routine waits for a frame";
+    if (_tweens->NextStepIn(_time) == 0) return "a tween is playing";
+    if (NextFrameIn() < kNever) return "a frame is due later";
+    return "";
 }
 
 void Engine::SetPaused(bool paused) {
@@ -107,3 +140,5 @@ const FrameTime& Time::Frame() { return Engine::Current().GetTime(); }
 void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
 const InputState& Input::State() { return Engine::Current().GetInput(); }
 ApplicationState& Application::State() { return Engine::Current().App(); }
+void Application::RequestFrame() { Engine::Current().RequestFrame(); }
+void Application::RequestFrameIn(double seconds) { Engine::Current().RequestFrameIn(seconds); }

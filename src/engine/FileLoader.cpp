@@ -72,6 +72,11 @@ void FileLoader::Work() {
     }
 }
 
+bool FileLoader::Busy() {
+    std::lock_guard lock(_mutex);
+    return !_pending.empty() || _busy || !_finished.empty();
+}
+
 void FileLoader::Publish() {
     std::vector<Job> finished;
 #if PAGODA_SINGLE_THREAD

@@ -30,6 +30,8 @@ public:
     std::shared_ptr<FileRequest> Load(const std::string& path);
     /// Marks requests the worker has finished as done; called by the engine at frame start.
     void Publish();
+    /// A request is being read or waits to be published: frames keep coming until it is done.
+    bool Busy();
     /// When set, Publish first waits for every request asked for so far, so a load asked for in
     /// one frame is always done in the next: the headless backend steps frames far faster than a
     /// disk answers, and its tests and tools must not depend on the machine's speed.

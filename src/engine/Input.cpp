@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
-void InputState::BeginFrame() {
+bool InputState::HasPending() const {
+    bool held = _mouseHeld[0] || _mouseHeld[1] || _mouseHeld[2];
+    return std::any_of(_queue.begin(), _queue.end(), [held](const InputEvent& e) { return held || e.type != InputEvent::Type::MouseMove; });
+}
+
+void InputState::BeginFrame(bool applyQueued) {
     _mouseDown.fill(false);
     _mouseUp.fill(false);
     _keysDown.clear();
@@ -14,6 +19,7 @@ void InputState::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    if (!applyQueued) return;
     auto touch = [this](int id) -> Touch* {
         auto it = std::find_if(_touches.begin(), _touches.end(), [id](const Touch& t) { return t.fingerId == id; });
         return it == _touches.end() ? nullptr : &*it;

@@ -42,8 +42,12 @@ struct InputEvent {
 class InputState {
 public:
     void Push(const InputEvent& e) { _queue.push_back(e); }
-    /// Applies the queued events: this frame's presses, releases, touches and keys.
-    void BeginFrame();
+    /// Events are waiting that need a frame: anything but the mouse passing over the window with
+    /// no button held (its position is taken up by whichever frame comes next).
+    bool HasPending() const;
+    /// Applies the queued events: this frame's presses, releases, touches and keys. Without
+    /// `applyQueued` only last frame's presses and releases are cleared; the queue waits.
+    void BeginFrame(bool applyQueued = true);
 
     bool GetMouseButtonDown(int b) const { return Valid(b) && _mouseDown[b]; }
     bool GetMouseButton(int b) const { return Valid(b) && _mouseHeld[b]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -111,6 +112,22 @@ void RoutineScheduler::ResumeAll(long long frame) {
         if (ready) Run(*state, frame);
     }
     std::erase_if(_routines, [](auto& s) { return s->finished; });
+}
+
+double RoutineScheduler::NextResumeIn(const FrameTime& now) const {
+    double in = std::numeric_limits<double>::infinity();
+    for (const auto& state : _routines) {
+        if (state->finished) continue;
+        const auto* timed = std::get_if<routine_detail::TimedWait>(&state->wait);
+        if (!timed) return 0;  // a frame, or a condition polled every frame
+        double left = timed->seconds - ((timed->unscaled ? now.unscaledTime : now.time) - timed->start);
+        if (!timed->unscaled) {
+            if (now.timeScale <= 0) continue;
+            left /= now.timeScale;
+        }
+        in = std::min(in, std::max(0.0, left));
+    }
+    return in;
 }
 
 std::size_t RoutineScheduler::ActiveCount() const {

@@ -5,7 +5,9 @@
 //   WaitUntil{condition}        resume in the first later frame in which condition() is true
 //   another Routine             run it to its end right away, then go on (its error is rethrown here)
 // A routine is started on a host component (Component::StartRoutine) and resumed once per frame,
-// after Update, in the order routines were started. Stopping it (by handle, or by its host going
+// after Update, in the order routines were started. Waiting asks for the frames it needs: every
+// frame for NextFrame and WaitUntil (its condition is polled, so prefer a timed wait or an event
+// for long waits), the frame at its end for WaitForSeconds. Stopping it (by handle, or by its host going
 // away) destroys the coroutine frame with its locals; it never resumes again.
 // Lambdas that are coroutines must not capture by reference what dies before the routine ends.
 // With g++ 12, make an awaited routine in a local first (`Routine r = Load(path, callback);
@@ -25,6 +27,7 @@
 #include "engine/Object.h"
 
 class Component;
+struct FrameTime;
 struct RoutineState;
 
 struct NextFrame {};
@@ -169,6 +172,10 @@ public:
     void ResumeAll(long long frame);
     static void Stop(RoutineState& state);
     std::size_t ActiveCount() const;
+    /// Seconds of real time until a routine can resume: 0 when one waits for a frame or polls a
+    /// condition (NextFrame, WaitUntil), the nearest end of a timed wait otherwise, infinity when
+    /// none runs (a game-time wait never ends while time stands still).
+    double NextResumeIn(const FrameTime& now) const;
     void StopAll();
 
 private:

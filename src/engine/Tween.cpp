@@ -336,6 +336,20 @@ void TweenManager::Advance(const FrameTime& frame) {
     Sweep();
 }
 
+double TweenManager::NextStepIn(const FrameTime& now) const {
+    double in = kInfinity;
+    for (const TweenPtr& tween : _tweens) {
+        if (!tween->_active || tween->_nested || !tween->_playing || tween->_complete) continue;
+        double waiting = tween->_delay - tween->_time;
+        if (waiting <= kTolerance) return 0;
+        double scale = tween->_unscaled ? 1.0 : now.timeScale;
+        if (scale <= 0) continue;
+        // Made this frame, it takes its first step in the next: its delay counts from there.
+        in = std::min(in, waiting / scale);
+    }
+    return in;
+}
+
 void TweenManager::Sweep() {
     std::erase_if(_tweens, [](const TweenPtr& tween) {
         if (tween->_active) return tween->_nested;  // a sequence drives it now

@@ -170,6 +170,9 @@ public:
     void KillAll();
     /// Live tweens, those inside sequences not counted.
     std::size_t ActiveCount() const;
+    /// Seconds of real time until a tween moves: 0 while one plays, the end of the nearest delay
+    /// while all wait out theirs, infinity when none plays (paused and completed ones included).
+    double NextStepIn(const FrameTime& now) const;
     bool IsTweening(const Object* target) const;
 
     /// A draw in [0, 1) for shakes. The stream is the tween system's own, seeded the same in every

@@ -1,6 +1,7 @@
 // The desktop loop on SDL's dummy video driver: window events pause and resume the engine (and
 // hold the sound), input reaches the engine flipped, F11 toggles full screen, quitting ends the
-// loop with OnApplicationQuit, and the window's frame can be read back.
+// loop with OnApplicationQuit, the window's frame can be read back, and a still scene is drawn
+// again only when something asks for a frame.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ TEST_F(SdlAppTest, RunningInTheBackgroundIgnoresFocusButNotMinimising) {
     SdlApp& a = Open(options);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     int before = seen.updates;
+    a.GetEngine().RequestFrame();  // something on screen moves
     a.Frame();
     EXPECT_FALSE(a.GetEngine().App().paused);
     EXPECT_GT(seen.updates, before);
@@ -165,4 +167,33 @@ TEST_F(SdlAppTest, TheWindowShowsTheSceneAndCanBeReadBack) {
     EXPECT_EQ((Rgb{centre[0], centre[1], centre[2]}), (Rgb{255, 0, 0}));
     const std::uint8_t* corner = &rgba[0];
     EXPECT_TRUE(Near(Rgb{corner[0], corner[1], corner[2]}, {0x1E, 0x4D, 0x45}, 8)) << "the jade background";
+}
+
+TEST_F(SdlAppTest, AStillSceneIsDrawnAgainOnlyWhenInputOrADueTimerAsks) {
+    SdlApp& a = Open();
+    a.RunFor(0.1);  // the probe's first frames
+    long long drawn = a.FramesPresented();
+    int updates = seen.updates;
+    a.RunFor(1.0);
+    EXPECT_EQ(a.FramesPresented(), drawn) << "a second of a still scene draws nothing";
+    EXPECT_EQ(seen.updates, updates) << "and runs no frame";
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_h;
+    SDL_PushEvent(&e);
+    a.RunFor(0.2);
+    EXPECT_GT(a.FramesPresented(), drawn) << "a key press is drawn";
+
+    drawn = a.FramesPresented();
+    bool rang = false;
+    a.GetScene().Find("Probe")->GetComponent<Probe>()->StartRoutine([](bool& flag) -> Routine {
+        co_await WaitForSeconds{0.6};  // from the last frame, at most 0.2 s ago
+        flag = true;
+    }(rang));
+    a.RunFor(0.2);
+    EXPECT_EQ(a.FramesPresented(), drawn) << "nothing before the timer is due";
+    a.RunFor(0.6);
+    EXPECT_TRUE(rang);
+    EXPECT_EQ(a.FramesPresented(), drawn + 1) << "one frame, when the timer is due";
 }

@@ -1,6 +1,6 @@
 // The real window under a virtual X display: the test runs itself again under xvfb-run, the
-// second run opens the window with the hardware renderer (Mesa on Xvfb), draws tiles for two
-// seconds, reads the frame back, checks it shows the board, and quits. Skipped where xvfb-run is
+// second run opens the window with the hardware renderer (Mesa on Xvfb), shows tiles for two
+// seconds (drawn once, as nothing moves), reads the frame back, checks it shows the board, and quits. Skipped where xvfb-run is
 // not installed (scripts/install-deps installs it with PAGODA_TEST_TOOLS=1).
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -51,7 +51,9 @@ TEST(WindowSmoke, RealWindowUnderXvfbDrawsTheBoardAndQuitsCleanly) {
             for (int i = 0; i < 12; ++i)
                 AddSprite(app.GetScene(), Resources::LoadSprite("Faces/" + std::to_string(i)), {-1.71f + 1.14f * (i % 4), 1.52f - 1.52f * (i / 4), 0}, i);
             app.RunFor(2.0);
-            EXPECT_GT(app.FramesPresented(), 1);
+            // Nothing moves: the board is drawn once (and again if the window is uncovered).
+            EXPECT_GE(app.FramesPresented(), 1);
+            EXPECT_LE(app.FramesPresented(), 3);
             std::vector<std::uint8_t> rgba;
             int w = 0, h = 0;
             ASSERT_TRUE(app.ReadPixels(rgba, w, h));

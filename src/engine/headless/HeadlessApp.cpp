@@ -1,5 +1,7 @@
 #include "engine/headless/HeadlessApp.h"
 
+#include <algorithm>
+
 #include "engine/FileLoader.h"
 
 HeadlessApp::HeadlessApp(int width, int height) : _engine(std::make_unique<Engine>()) {
@@ -19,7 +21,28 @@ float HeadlessApp::FrameStep() const {
     return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 60.0f;
 }
 
-void HeadlessApp::Frame() { _engine->Tick(FrameStep()); }
+void HeadlessApp::Frame() {
+    if (_slept > 0) _engine->CatchUp(static_cast<float>(_slept));
+    _slept = 0;
+    _engine->Tick(FrameStep());
+}
+
+int HeadlessApp::Idle(double seconds) {
+    const double step = FrameStep();
+    int frames = 0;
+    for (double left = seconds;;) {
+        // The next frame comes one step after the last one while something moves, else when due.
+        double wait = std::max(0.0, std::max(_engine->NextFrameIn(), step) - step - _slept);
+        if (wait + step > left + 1e-9) {
+            _slept += left;
+            return frames;
+        }
+        _slept += wait;
+        left -= wait + step;
+        Frame();
+        ++frames;
+    }
+}
 
 int HeadlessApp::Step(double seconds) {
     // Counted in frames, not summed floats, so Step(0.5) at 100 frames per second is 50 frames.

@@ -18,6 +18,8 @@ namespace {
 constexpr float LONGEST_STEP = 0.1f;
 // How long one wait for events lasts while the window is hidden or paused.
 constexpr int IDLE_WAIT_MS = 250;
+// A wait at least this long is a wait for the next event, however long it takes.
+constexpr double MAX_WAIT_SECONDS = 1e6;
 
 std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 }  // namespace
@@ -135,12 +137,12 @@ void SdlApp::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
                     _hidden = false;
-                    _redraw = true;
+                    _resized = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateSizes();
-                    _redraw = true;
+                    _resized = true;  // the layout follows the new size in a frame of its own
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: _redraw = true; break;
                 default: break;
@@ -158,7 +160,7 @@ void SdlApp::HandleEvent(const SDL_Event& event) {
     if (auto input = _events->Translate(event)) _engine->GetInput().Push(*input);
 }
 
-bool SdlApp::Frame() {
+bool SdlApp::Frame(double longestWait) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (_engine->App().quitRequested) _quit = true;
@@ -169,21 +171,60 @@ bool SdlApp::Frame() {
         // otherwise sleep until something happens.
         if (_redraw && !_hidden) Present();
         _redraw = false;
-        if (!_options.pacedByHost && SDL_WaitEventTimeout(&event, IDLE_WAIT_MS)) HandleEvent(event);
+        const int waitMs = static_cast<int>(std::min<double>(IDLE_WAIT_MS, longestWait * 1000));
+        if (!_options.pacedByHost && SDL_WaitEventTimeout(&event, waitMs)) HandleEvent(event);
         return !_quit;
     }
 
     const int fps = _engine->App().targetFrameRate > 0 ? _engine->App().targetFrameRate : 60;
     const double period = 1.0 / fps;
     double now = Now();
-    float dt = _lastFrame < 0 ? static_cast<float>(period) : std::clamp(static_cast<float>(now - _lastFrame), 0.0f, LONGEST_STEP);
-    _lastFrame = now;
-    _redraw = false;
-    _engine->Tick(dt);  // the render hook draws and presents
+    // Drawing on demand: a frame runs when the engine asked for one (input, motion, a due
+    // timer) or the window needs it; otherwise the loop sleeps in the event wait until the
+    // engine's next deadline or an event, whichever comes first.
+    double in = _lastFrame < 0 ? 0 : _engine->NextFrameIn();
+    if (in > 0 && !_resized) {
+        if (_redraw) Present();  // uncovered: the last frame again, nothing to simulate
+        _redraw = false;
+        double wait = std::min(longestWait, _lastFrame + in - now);
+        // A host that paces the loop (a browser's animation frames) calls again soon: a frame
+        // not yet due is skipped instead of waited for.
+        if (_options.pacedByHost) {
+            if (_lastFrame + in > now) return !_quit;
+        } else if (wait > 0) {
+            bool woken = wait >= MAX_WAIT_SECONDS ? SDL_WaitEvent(&event) != 0
+                                                  : SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000))) != 0;
+            if (woken) HandleEvent(event);
+            if (!woken && Now() < _lastFrame + in) return !_quit;
+            if (woken && _engine->NextFrameIn() > 0 && !_resized) return !_quit;  // an event that asks for nothing
+        }
+    }
 
-    // Sleep out the rest of the frame. The schedule advances by whole periods, so the rate holds
-    // on average even though a sleep is only as fine as a millisecond; after a slow frame it
-    // starts afresh rather than rushing to catch up.
+    now = Now();
+    float dt = static_cast<float>(period);
+    if (_lastFrame >= 0) {
+        double gap = now - _lastFrame;
+        if (_waited && gap > 2 * period) {
+            // The engine's clock catches up on the time it slept through in a step of its own, not
+            // drawn, so timers keep true time and what this frame starts sees one ordinary step.
+            _engine->CatchUp(static_cast<float>(gap - period));
+        } else {
+            dt = std::clamp(static_cast<float>(gap), 0.0f, LONGEST_STEP);
+        }
+    }
+    _lastFrame = now;
+    _redraw = _resized = false;
+    _engine->Tick(dt);  // the render hook draws and presents
+    _waited = _engine->NextFrameIn() > 0;
+    if (_waited) {
+        _nextFrame = 0;
+        return !_quit && !_engine->App().quitRequested;
+    }
+
+    // Animating: sleep out the rest of the frame (where the renderer waits for the display's
+    // refresh, presenting has done that already). The schedule advances by whole periods, so the
+    // rate holds on average even though a sleep is only as fine as a millisecond; after a slow
+    // frame it starts afresh rather than rushing to catch up.
     if (_nextFrame <= 0 || now - _nextFrame > period) _nextFrame = now;
     _nextFrame += period;
     double wait = _nextFrame - Now();
@@ -200,7 +241,7 @@ int SdlApp::Run() {
 
 void SdlApp::RunFor(double seconds) {
     double end = Now() + seconds;
-    while (Now() < end && Frame()) {
+    for (double now = Now(); now < end && Frame(end - now); now = Now()) {
     }
 }
 

@@ -1,8 +1,10 @@
 // The desktop backend: an engine in a resizable, high-DPI aware window (portrait 540 × 960 by
 // default, F11 for full screen), drawn with SDL's renderer (hardware where there is one), with
 // SDL input turned into engine events, SDL_mixer sound, and pause/resume when the window loses
-// focus or is minimised. Frames are paced at Application::TargetFrameRate by sleeping; while the
-// window is hidden (or paused) the loop waits on events instead of drawing.
+// focus or is minimised. Frames are drawn on demand (Engine.h): while something moves they are
+// paced at Application::TargetFrameRate, by the display's refresh where the renderer waits for it
+// and by sleeping otherwise; while nothing does, and while the window is hidden or paused, the
+// loop sleeps in SDL's event wait until an event or the engine's next deadline.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +49,11 @@ public:
     /// Frames until the window is closed or Application::Quit is asked; then OnApplicationQuit.
     /// Returns the process exit code.
     int Run();
-    /// Handles pending events and, unless hidden or paused, runs and presents one frame, then
-    /// sleeps out the rest of the frame time. False once quitting was asked for.
-    bool Frame();
+    /// Handles pending events and, unless hidden or paused, runs and presents one frame when one
+    /// is wanted, then sleeps out the rest of the frame time; when none is wanted it sleeps until
+    /// an event or the next deadline (at most `longestWait` seconds) instead. False once quitting
+    /// was asked for.
+    bool Frame(double longestWait = 1e9);
     /// Frames for `seconds` of real time (tests).
     void RunFor(double seconds);
 
@@ -82,7 +86,9 @@ private:
     bool _hidden = false;
     bool _unfocused = false;
     bool _quit = false;
-    bool _redraw = false;
+    bool _redraw = false;   // uncovered: present the last frame again
+    bool _resized = false;  // a new size or shown again: run a frame for the layout
+    bool _waited = false;   // the last frame asked for no frame right after it
     bool _ownsAudio = false;
     bool _engineQuit = false;
     double _start = 0;

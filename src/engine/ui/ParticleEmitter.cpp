@@ -36,6 +36,7 @@ void ParticleEmitter::Play() {
     _time = 0;
     _owed = 0;
     Emit(_settings.burst);
+    Engine::Current().RequestFrame();
 }
 
 void ParticleEmitter::Stop(bool clear) {
@@ -44,6 +45,7 @@ void ParticleEmitter::Stop(bool clear) {
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (count > 0) Engine::Current().RequestFrame();
     Rect r = GetRectTransform().LocalRect();
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < _settings.maxParticles; ++i) {
         Particle p;
@@ -74,6 +76,7 @@ void ParticleEmitter::Update() {
         p.position = p.position + p.velocity * dt;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!_particles.empty() || _playing) Engine::Current().RequestFrame();  // they move every frame
     if (!_playing) return;
     _time += dt;
     float emitting = dt;

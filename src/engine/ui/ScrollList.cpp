@@ -216,6 +216,7 @@ void ScrollList::ScrollToCell(int index, float speed) {
     _glideSpeed = std::max(speed, 1.0f);
     _gliding = true;
     _velocity = 0;
+    Engine::Current().RequestFrame();
 }
 
 void ScrollList::ScrollBy(float units) {
@@ -240,7 +241,10 @@ void ScrollList::OnDrag(Vector2 screenDelta) {
     SetScrollOffset(ScrollOffset() + screenDelta.y / Scale());
 }
 
-void ScrollList::OnEndDrag() { _dragging = false; }
+void ScrollList::OnEndDrag() {
+    _dragging = false;
+    Engine::Current().RequestFrame();  // the inertia takes over from here
+}
 
 // [SECTION] Frames
 
@@ -295,7 +299,12 @@ void ScrollList::Update() {
     if (after == 0 || after == MaxScrollOffset()) _velocity = 0;  // stopped by an end of the list
 }
 
-void ScrollList::LateUpdate() { UpdateCells(); }
+void ScrollList::LateUpdate() {
+    UpdateCells();
+    // A held drag keeps measuring the pointer's speed (it falls while the pointer rests), and a
+    // glide or the inertia moves the content: each needs the next frame.
+    if (_dragging || _gliding || _velocity != 0) Engine::Current().RequestFrame();
+}
 
 void ScrollList::OnDestroy() {
     _cells.clear();

@@ -1,0 +1,102 @@
+// The whole game drawn on demand, headless, as the window runs it: a still 140-tile board runs no
+// frame while nobody touches it, a match animates at the full rate and the board falls still
+// again (camera glide included), and the day's turn at midnight wakes a still game by itself.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+#include "SingletonReset.h"
+#include "app/GameApp.h"
+#include "board/CardManager.h"
+#include "data/MissionDataModel.h"
+#include "engine/Camera.h"
+#include "engine/Clock.h"
+#include "engine/Resources.h"
+#include "framework/AssetPathManager.h"
+
+namespace {
+const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
+constexpr int kLevel = 286;  // 140 tiles
+
+class DrawOnDemandTest : public SingletonReset {
+protected:
+    DrawOnDemandTest() {
+        Resources::AddRoot(kAssets + "/Resources");
+        VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
+        GameApp::BuildStartScene(GetScene(), kAssets);
+        App().Frame();
+        Board().LoadAllCards(kLevel);
+        App().StepUntil([this] { return Board().DataLoadDone(); }, 5.0);
+        // Frames run until the load's last motion (the deal's flights, the camera) has ended.
+        App().StepUntil([this] { return App().GetEngine().NextFrameIn() > 0; }, 10.0);
+    }
+    ~DrawOnDemandTest() override {
+        Clock::Reset();
+        Resources::Reset();
+    }
+    CardManager& Board() { return CardManager::Instance(); }
+
+    /// A free pair of tiles and the screen points where a click picks each.
+    std::optional<std::pair<Vector2, Vector2>> FreePair() {
+        std::vector<std::pair<BaseCard*, Vector2>> free;
+        for (auto& [layer, indices] : Board().CurCanUseCardIndex())
+            for (int index : indices) {
+                BaseCard* tile = Board().FindCard(layer, index);
+                if (!tile || tile->Status != CardStatus::CanUse || !tile->cardObj.Get()) continue;
+                Vector3 p = Camera::Main()->WorldToScreenPoint(tile->cardObj.Get()->Position());
+                Vector2 point{p.x, p.y};
+                if (Board().FindTouchedCard(point) == tile) free.emplace_back(tile, point);
+            }
+        for (std::size_t i = 0; i < free.size(); ++i)
+            for (std::size_t j = i + 1; j < free.size(); ++j)
+                if (CardManager::PairingKey(free[i].first->ID) == CardManager::PairingKey(free[j].first->ID))
+                    return std::pair{free[i].second, free[j].second};
+        return std::nullopt;
+    }
+};
+}  // namespace
+
+TEST_F(DrawOnDemandTest, AStillBoardRunsNoFrameUntilAMatchWhichAnimatesAndSettlesAgain) {
+    ASSERT_TRUE(Board().DataLoadDone());
+    ASSERT_EQ(Board().CardsOnBoard(), 140);
+    EXPECT_EQ(App().Idle(1.0), 0) << "still asks: " << App().GetEngine().FrameDemand();
+
+    auto pair = FreePair();
+    ASSERT_TRUE(pair);
+    App().Click(pair->first);
+    App().Click(pair->second);
+    EXPECT_EQ(Board().CardsOnBoard(), 138);
+    // The flight, the puff and the camera's re-framing run at the full rate, then all is still.
+    int frames = App().Idle(5.0);
+    EXPECT_GE(frames, 50) << "the match is animated frame by frame";
+    EXPECT_LT(frames, 5.0 / App().FrameStep()) << "and then the board falls still: " << App().GetEngine().FrameDemand();
+    EXPECT_EQ(App().Idle(1.0), 0) << "still asks: " << App().GetEngine().FrameDemand();
+}
+
+TEST_F(DrawOnDemandTest, AStillGameWakesAtMidnightToTurnTheDay) {
+    ASSERT_TRUE(Board().DataLoadDone());
+    // A clock that runs with the engine, half a second before midnight.
+    const double start = App().GetEngine().GetTime().unscaledTime;
+    Clock::SetSource([this, start] {
+        double s = 24 * 3600 - 0.5 + (App().GetEngine().GetTime().unscaledTime - start);
+        LocalDateTime t{2026, 3, 14, 0, 0, 0, 6};
+        if (s >= 24 * 3600) {
+            t.day = 15;
+            t.dayOfWeek = 0;
+            s -= 24 * 3600;
+        }
+        int whole = static_cast<int>(s);
+        t.hour = whole / 3600;
+        t.minute = whole / 60 % 60;
+        t.second = whole % 60;
+        return t;
+    });
+    App().GetEngine().RequestFrame();  // the day check sees the new clock and asks for midnight
+    App().Frame();
+    EXPECT_EQ(MissionDataModel::Instance().RecordDay(), 14);
+    int frames = App().Idle(1.5);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 2);
+    EXPECT_EQ(MissionDataModel::Instance().RecordDay(), 15) << "the day turned without anyone touching the game";
+}
