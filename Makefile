@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: run test bench fuzz build deps clean install deb web serve webtest
+.PHONY: run test bench idlebench fuzz build deps clean install deb web serve webtest
 PREFIX ?= /usr/local
 INSTALL_TARGETS = pagoda pagoda_icons pagoda_packaging_files
 FUZZ_SECONDS ?= 60
@@ -30,6 +30,14 @@ bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target pagoda_bench
 	./build/bench/bench/pagoda_bench $(ARGS)
+
+# A still game beside an empty SDL window under Xvfb: idle CPU, memory, first frame; and the frame
+# rate while the board animates. Needs xvfb-run (scripts/install-deps installs it with PAGODA_TEST_TOOLS=1).
+idlebench: deps
+	@PAGODA_TEST_TOOLS=1 bash scripts/install-deps
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build/release -j $(JOBS) --target pagoda idlebench
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/tools/idlebench/idlebench $(ARGS)
 
 # Each fuzz target for FUZZ_SECONDS on the shipped files; new inputs it finds go to build/fuzz/corpus.
 fuzz: deps

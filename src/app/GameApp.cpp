@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+
 #include <cmath>
 #include <iostream>
 #include <ostream>
@@ -57,13 +59,18 @@ GameManager& GameApp::BuildStartScene(Scene& scene, const std::string& assetsDir
     return *node->AddComponent<GameManager>();
 }
 
+double GameApp::Elapsed() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started).count();
+}
+
 int GameApp::Run(std::ostream& out, std::ostream& err) {
+    _started = std::chrono::steady_clock::now();
     // NaN passes every range check and makes no frame count.
     if (!std::isfinite(_options.after) || _options.after < 0 || _options.after > MAX_AFTER_SECONDS) {
         err << "pagoda: --after takes a number of seconds from 0 to " << MAX_AFTER_SECONDS << ", not " << _options.after << "\n";
         return 2;
     }
-    return _options.headless || _options.screenshot ? RunHeadless(out, err) : RunWindow(err);
+    return _options.headless || _options.screenshot ? RunHeadless(out, err) : RunWindow(out, err);
 }
 
 std::unique_ptr<GameSession> GameApp::StartSession(Engine& engine, std::ostream& err) {
@@ -150,7 +157,7 @@ int GameApp::RunHeadless(std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int GameApp::RunWindow(std::ostream& err) {
+int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
     SdlAppOptions window;
     window.fullscreen = _options.fullscreen;
 #if PAGODA_WEB
@@ -166,6 +173,7 @@ int GameApp::RunWindow(std::ostream& err) {
         err << "pagoda: no window could be opened (" << e.what() << "); try --headless\n";
         return 1;
     }
+    const double windowOpen = Elapsed();
 #if PAGODA_WEB
     // A phone browser: touch input, addresses in a new tab, reminders only in the log (a page
     // cannot wake itself once it is closed).
@@ -185,6 +193,14 @@ int GameApp::RunWindow(std::ostream& err) {
         player->Setup(*_options.autoplay, std::cout, _options.seed.value_or(1));
         player->quitWhenDone = true;
     }
+    const double sceneBuilt = Elapsed();
+    if (_options.startupReport)
+        app->SetFirstFrameHook([this, &out, windowOpen, sceneBuilt] {
+            double now = Elapsed();
+            out << fmt::format("pagoda: first frame {:.0f} ms after start (window {:.0f}, data and start scene {:.0f}, first frame {:.0f})",
+                               now, windowOpen, sceneBuilt - windowOpen, now - sceneBuilt)
+                << std::endl;
+        });
     app->Frame();  // the modules come up in the first frame
     OpenFirstLevel(*session);
 #if PAGODA_WEB

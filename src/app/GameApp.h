@@ -3,6 +3,7 @@
 // soak runs and tests.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -23,6 +24,7 @@ struct GameOptions {
     bool fullscreen = false;
     bool headless = false;
     std::optional<std::string> screenshot;
+    bool startupReport = false;           // print the start-up's phases once the first frame shows
     double after = 2.0;                   // seconds of frames to run headless
     std::optional<int> autoplay;          // levels the demo player plays through the screens
     // The house videos, when not as configured.
@@ -53,7 +55,10 @@ private:
     std::unique_ptr<GameSession> StartSession(Engine& engine, std::ostream& err);
     void OpenFirstLevel(GameSession& session);
     int RunHeadless(std::ostream& out, std::ostream& err);
-    int RunWindow(std::ostream& err);
+    int RunWindow(std::ostream& out, std::ostream& err);
+    /// Milliseconds since Run began.
+    double Elapsed() const;
 
     GameOptions _options;
+    std::chrono::steady_clock::time_point _started;
 };

@@ -173,7 +173,7 @@ TEST_F(RenderTest, AtlasGrowsAndKeepsEveryPicture) {
         sprite.SetSize({0.1f, 0.1f});
     }
     auto frame = Draw();
-    EXPECT_GT(frame->Renderer().Atlas().Size(), 1024);
+    EXPECT_GT(frame->Renderer().Atlas().Width() * frame->Renderer().Atlas().Height(), 1024 * 1024);
     EXPECT_EQ(frame->Renderer().LastStats().geometryCalls, 1);
     for (int i = 0; i < 30; ++i) {
         int x = 10 + 20 * (i % 5), y = 10 + 30 * (i / 5);

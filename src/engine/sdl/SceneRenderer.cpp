@@ -48,16 +48,16 @@ struct SceneRenderer::Batch {
 
     /// Vertices for everything added, with texture coordinates for the atlas as it is now
     /// (packing may have grown it while the items were gathered).
-    void Build(int atlasSize) {
+    void Build(int atlasWidth, int atlasHeight) {
         vertices.clear();
         indices.clear();
-        const float size = static_cast<float>(atlasSize);
+        const float w = static_cast<float>(atlasWidth), h = static_cast<float>(atlasHeight);
         for (const Item& item : items) {
             const AtlasRegion& r = *item.region;
-            float u0 = r.x / size, v0 = r.y / size, u1 = (r.x + r.width) / size, v1 = (r.y + r.height) / size;
+            float u0 = r.x / w, v0 = r.y / h, u1 = (r.x + r.width) / w, v1 = (r.y + r.height) / h;
             if (item.white) {
-                u0 = u1 = (r.x + r.width / 2.0f) / size;
-                v0 = v1 = (r.y + r.height / 2.0f) / size;
+                u0 = u1 = (r.x + r.width / 2.0f) / w;
+                v0 = v1 = (r.y + r.height / 2.0f) / h;
             }
             if (item.flipX) std::swap(u0, u1);
             const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
@@ -148,7 +148,7 @@ void SceneRenderer::DrawBackground(int width, int height) {
             Batch& batch = *_batch;
             AddBackground(batch, width, height);
             SDL_Texture* atlas = _atlas.Texture();
-            batch.Build(_atlas.Size());
+            batch.Build(_atlas.Width(), _atlas.Height());
             SDL_RenderGeometry(_renderer, atlas, batch.vertices.data(), static_cast<int>(batch.vertices.size()), batch.indices.data(),
                                static_cast<int>(batch.indices.size()));
             SDL_SetRenderTarget(_renderer, previous);
@@ -192,7 +192,7 @@ void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, 
     }
 
     SDL_Texture* atlas = _atlas.Texture();
-    batch.Build(_atlas.Size());
+    batch.Build(_atlas.Width(), _atlas.Height());
     if (!batch.vertices.empty()) {
         if (SDL_RenderGeometry(_renderer, atlas, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
                                batch.indices.data(), static_cast<int>(batch.indices.size())) != 0 &&

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/AudioDevice.h"
 #include "engine/Log.h"
@@ -253,6 +254,7 @@ void SdlApp::Present() {
     if (_presented++ == 0) {
         _firstFrameSeconds = Now() - _start;
         Log::Info("window: first frame after " + std::to_string(static_cast<int>(_firstFrameSeconds * 1000)) + " ms");
+        if (_firstFrameHook) std::exchange(_firstFrameHook, nullptr)();
     }
 }
 

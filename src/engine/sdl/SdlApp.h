@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     std::string RendererName() const;
     /// Seconds from this object's construction to the first presented frame (−1 before it).
     double FirstFrameSeconds() const { return _firstFrameSeconds; }
+    /// Called once, right after the first frame is presented.
+    void SetFirstFrameHook(std::function<void()> hook) { _firstFrameHook = std::move(hook); }
     /// Reads back the last presented frame: RGBA bytes, top row first.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     /// Frames presented so far.
@@ -96,4 +99,5 @@ private:
     double _nextFrame = 0;
     double _firstFrameSeconds = -1;
     long long _presented = 0;
+    std::function<void()> _firstFrameHook;
 };

@@ -16,13 +16,8 @@ namespace {
 // picture's border never reaches into its neighbour.
 constexpr int GUTTER = 2;
 constexpr int LARGEST_WITHOUT_LIMIT = 8192;
-
-SDL_Surface* NewSurface(int size) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) throw std::runtime_error(std::string("cannot make the sprite atlas: ") + SDL_GetError());
-    SDL_FillRect(surface, nullptr, 0);
-    return surface;
-}
+// Rows of zeros sent at a time to clear a new texture.
+constexpr int CLEAR_ROWS = 64;
 
 Uint8* PixelAt(SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
 
@@ -57,37 +52,56 @@ void BleedColour(SDL_Surface* s) {
             }
     }
 }
+
+/// The picture file as RGBA pixels with its transparent border bled, or nullptr.
+SDL_Surface* Decode(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (picture) BleedColour(picture);
+    return picture;
+}
+
+/// Multiplies the colours (not the alpha) by an opaque tint 0xRRGGBB.
+void Tint(SDL_Surface* picture, std::uint32_t rgb) {
+    const unsigned tint[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            Uint8* p = PixelAt(picture, x, y);
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<Uint8>((p[k] * tint[k] + 127) / 255);
+        }
+}
+
+struct Surface {
+    SDL_Surface* s;
+    ~Surface() { SDL_FreeSurface(s); }
+};
 }  // namespace
 
-SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int size) : _renderer(renderer), _size(size) {
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int width, int height) : _renderer(renderer), _width(width), _height(height) {
     SDL_RendererInfo info{};
     _maxSize = LARGEST_WITHOUT_LIMIT;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0)
         _maxSize = std::min(info.max_texture_width, info.max_texture_height);
-    _size = std::min(_size, _maxSize);
-    _pixels = NewSurface(_size);
+    _width = std::min(width, _maxSize);
+    _height = std::min(height, _maxSize);
     // The white block: its middle is sampled, so even filtered it stays pure white.
-    AtlasRegion block;
-    if (!Place(2, 2, block)) throw std::runtime_error("the sprite atlas is too small");
-    SDL_Rect all{block.x - GUTTER, block.y - GUTTER, block.width + 2 * GUTTER, block.height + 2 * GUTTER};
-    SDL_FillRect(_pixels, &all, 0xFFFFFFFFu);
-    _white = block;
+    if (!Place(2, 2, _white)) throw std::runtime_error("the sprite atlas is too small");
 }
 
 SpriteAtlas::~SpriteAtlas() {
     if (_texture) SDL_DestroyTexture(_texture);
-    SDL_FreeSurface(_pixels);
 }
 
 bool SpriteAtlas::Place(int width, int height, AtlasRegion& region) {
     const int w = width + 2 * GUTTER, h = height + 2 * GUTTER;
     for (;;) {
-        if (w <= _size && _shelfX + w > _size) {  // the row is full: start the next one
+        if (w <= _width && _shelfX + w > _width) {  // the row is full: start the next one
             _shelfY += _shelfHeight;
             _shelfX = 0;
             _shelfHeight = 0;
         }
-        if (w <= _size && _shelfY + h <= _size) break;
+        if (w <= _width && _shelfY + h <= _height) break;
         if (!Grow()) return false;
     }
     region = {_shelfX + GUTTER, _shelfY + GUTTER, width, height};
@@ -97,53 +111,108 @@ bool SpriteAtlas::Place(int width, int height, AtlasRegion& region) {
 }
 
 bool SpriteAtlas::Grow() {
-    if (_size * 2 > _maxSize) return false;
-    SDL_Surface* bigger = NewSurface(_size * 2);
-    SDL_Rect old{0, 0, _size, _size};
-    SDL_SetSurfaceBlendMode(_pixels, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(_pixels, &old, bigger, &old);
-    SDL_FreeSurface(_pixels);
-    _pixels = bigger;
-    _size *= 2;
+    // Wider first (a shelf in progress goes on), then taller by half, in whole blocks of rows.
+    int width = _width, height = _height;
+    if (_width < std::min(WIDEST, _maxSize)) width = std::min(_width * 2, _maxSize);
+    else if (_height < _maxSize) height = std::min((_height + _height / 2 + 255) / 256 * 256, _maxSize);
+    else return false;
+    _width = width;
+    _height = height;
+    // The renderer keeps the only copy of the pixels, so the larger texture is filled again from
+    // the picture files when it is next used (a texture the renderer could draw into, to copy the
+    // old one over, costs several times its size in a software driver).
     if (_texture) SDL_DestroyTexture(_texture);
     _texture = nullptr;
-    _dirty = true;
     return true;
 }
 
-void SpriteAtlas::Copy(SDL_Surface* picture, const AtlasRegion& region) {
+bool SpriteAtlas::MakeTexture() {
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _width, _height);
+    if (!_texture) return false;
+    SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+    // A new texture holds whatever the driver left there: clear it to transparent, a strip at a time.
+    std::vector<Uint8> zeros(static_cast<std::size_t>(_width) * 4 * CLEAR_ROWS, 0);
+    for (int y = 0; y < _height; y += CLEAR_ROWS) {
+        SDL_Rect strip{0, y, _width, std::min(CLEAR_ROWS, _height - y)};
+        SDL_UpdateTexture(_texture, &strip, zeros.data(), _width * 4);
+    }
+    return true;
+}
+
+SDL_Texture* SpriteAtlas::Texture() {
+    if (!_texture) {
+        if (!MakeTexture()) throw std::runtime_error(std::string("cannot make the atlas texture: ") + SDL_GetError());
+        Refill();
+    }
+    return _texture;
+}
+
+void SpriteAtlas::Upload(SDL_Surface* picture, const AtlasRegion& region) {
+    SDL_Texture* texture = Texture();
+    const int w = region.width + 2 * GUTTER, h = region.height + 2 * GUTTER;
+    Surface framed{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)};
+    if (!framed.s) return;
     // The picture, then its outermost rows and columns repeated into the gutter.
-    for (int y = -GUTTER; y < region.height + GUTTER; ++y) {
-        int sy = std::clamp(y, 0, region.height - 1);
-        for (int x = -GUTTER; x < region.width + GUTTER; ++x) {
-            int sx = std::clamp(x, 0, region.width - 1);
-            std::memcpy(PixelAt(_pixels, region.x + x, region.y + y), PixelAt(picture, sx, sy), 4);
+    for (int y = 0; y < h; ++y) {
+        int sy = std::clamp(y - GUTTER, 0, region.height - 1);
+        for (int x = 0; x < w; ++x) {
+            int sx = std::clamp(x - GUTTER, 0, region.width - 1);
+            std::memcpy(PixelAt(framed.s, x, y), PixelAt(picture, sx, sy), 4);
         }
     }
-    _dirty = true;
+    SDL_Rect place{region.x - GUTTER, region.y - GUTTER, w, h};
+    SDL_UpdateTexture(texture, &place, framed.s->pixels, framed.s->pitch);
+}
+
+void SpriteAtlas::UploadWhite() {
+    Surface white{SDL_CreateRGBSurfaceWithFormat(0, _white.width, _white.height, 32, SDL_PIXELFORMAT_RGBA32)};
+    if (!white.s) return;
+    SDL_FillRect(white.s, nullptr, 0xFFFFFFFFu);
+    Upload(white.s, _white);
+}
+
+void SpriteAtlas::UploadTinted(const std::string& file, std::uint32_t rgb, const AtlasRegion& region) {
+    Surface picture{Decode(file)};
+    if (!picture.s || picture.s->w != region.width || picture.s->h != region.height) return;
+    Tint(picture.s, rgb);
+    Upload(picture.s, region);
+}
+
+void SpriteAtlas::Refill() {
+    UploadWhite();
+    if (_placeholder) UploadPlaceholder();
+    for (const auto& [file, region] : _regions) {
+        Surface picture{Decode(file)};
+        if (picture.s && picture.s->w == region.width && picture.s->h == region.height) Upload(picture.s, region);
+        else Log::Error("sprite atlas: " + file + " cannot be read again");
+    }
+    for (const auto& [key, region] : _tinted) UploadTinted(key.first, key.second, region);
 }
 
 const AtlasRegion* SpriteAtlas::Placeholder() {
     if (_placeholder) return &*_placeholder;
-    constexpr int SIZE = 32, SQUARE = 8;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!picture) return nullptr;
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
+    AtlasRegion region;
+    if (!Place(PLACEHOLDER_SIZE, PLACEHOLDER_SIZE, region)) return nullptr;
+    _placeholder = region;
+    UploadPlaceholder();
+    return &*_placeholder;
+}
+
+void SpriteAtlas::UploadPlaceholder() {
+    constexpr int SQUARE = 8;
+    Surface picture{SDL_CreateRGBSurfaceWithFormat(0, PLACEHOLDER_SIZE, PLACEHOLDER_SIZE, 32, SDL_PIXELFORMAT_RGBA32)};
+    if (!picture.s) return;
+    for (int y = 0; y < PLACEHOLDER_SIZE; ++y)
+        for (int x = 0; x < PLACEHOLDER_SIZE; ++x) {
             bool magenta = ((x / SQUARE) + (y / SQUARE)) % 2 == 0;
-            Uint8* p = PixelAt(picture, x, y);
+            Uint8* p = PixelAt(picture.s, x, y);
             p[0] = magenta ? 255 : 20;
             p[1] = magenta ? 0 : 20;
             p[2] = magenta ? 255 : 20;
             p[3] = 255;
         }
-    AtlasRegion region;
-    bool placed = Place(SIZE, SIZE, region);
-    if (placed) Copy(picture, region);
-    SDL_FreeSurface(picture);
-    if (!placed) return nullptr;
-    _placeholder = region;
-    return &*_placeholder;
+    Upload(picture.s, *_placeholder);
 }
 
 const AtlasRegion* SpriteAtlas::Find(const Sprite& sprite) {
@@ -153,27 +222,20 @@ const AtlasRegion* SpriteAtlas::Find(const Sprite& sprite) {
     if (auto it = _regions.find(file); it != _regions.end()) return &it->second;
     if (_failed.count(file)) return Placeholder();
 
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!picture) {
+    Surface picture{Decode(file)};
+    if (!picture.s) {
         Log::Error("sprite " + sprite.name + ": cannot read " + file + ": " + IMG_GetError() + "; drawn as a placeholder");
         _failed[file] = true;
         return Placeholder();
     }
     AtlasRegion region;
-    if (!Place(picture->w, picture->h, region)) {
-        Log::Error("sprite " + sprite.name + ": " + std::to_string(picture->w) + "x" + std::to_string(picture->h) +
+    if (!Place(picture.s->w, picture.s->h, region)) {
+        Log::Error("sprite " + sprite.name + ": " + std::to_string(picture.s->w) + "x" + std::to_string(picture.s->h) +
                    " does not fit in the sprite atlas");
-        SDL_FreeSurface(picture);
         _failed[file] = true;
         return nullptr;
     }
-    SDL_LockSurface(picture);
-    BleedColour(picture);
-    Copy(picture, region);
-    SDL_UnlockSurface(picture);
-    SDL_FreeSurface(picture);
+    Upload(picture.s, region);
     return &(_regions[file] = region);
 }
 
@@ -192,41 +254,13 @@ const AtlasRegion* SpriteAtlas::FindTinted(const Sprite& sprite, std::uint32_t r
 
     const AtlasRegion* plain = Find(sprite);
     if (!plain) return nullptr;
-    AtlasRegion source = *plain;  // copied: packing may grow the atlas and move its pixels
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!picture) return nullptr;
-    const unsigned tint[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
-    for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x) {
-            const Uint8* from = PixelAt(_pixels, source.x + x, source.y + y);
-            Uint8* to = PixelAt(picture, x, y);
-            for (int k = 0; k < 3; ++k) to[k] = static_cast<Uint8>((from[k] * tint[k] + 127) / 255);
-            to[3] = from[3];
-        }
     AtlasRegion region;
-    bool placed = Place(source.width, source.height, region);
-    if (placed) Copy(picture, region);
-    SDL_FreeSurface(picture);
-    if (!placed) return nullptr;
+    if (!Place(plain->width, plain->height, region)) return nullptr;
+    UploadTinted(sprite.filePath, rgb, region);
     return &(_tinted[key] = region);
 }
 
 void SpriteAtlas::DeviceReset() {
     if (_texture) SDL_DestroyTexture(_texture);
     _texture = nullptr;
-}
-
-SDL_Texture* SpriteAtlas::Texture() {
-    if (!_texture) {
-        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _size, _size);
-        if (!_texture) throw std::runtime_error(std::string("cannot make the atlas texture: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
-        _dirty = true;
-    }
-    if (_dirty) {
-        SDL_UpdateTexture(_texture, nullptr, _pixels->pixels, _pixels->pitch);
-        _dirty = false;
-    }
-    return _texture;
 }

@@ -1,7 +1,9 @@
 // The one texture every sprite is drawn from, so a whole frame goes to the renderer in one
-// geometry call. A sprite's picture is decoded and packed (in shelves) the first time it is drawn;
-// when the atlas is full it doubles, keeping every picture where it was. Pictures that cannot be
-// read are remembered and skipped, with one log line each.
+// geometry call. A sprite's picture is decoded and packed (in shelves) the first time it is drawn
+// and goes straight to the texture: no copy of the atlas is kept in memory beside it. When the
+// atlas is full it grows (wider up to WIDEST, then taller by half) and the larger texture is
+// filled again from the picture files, every picture where it was. Pictures that cannot be read
+// are remembered and skipped, with one log line each.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +24,9 @@ struct AtlasRegion {
 
 class SpriteAtlas {
 public:
-    /// Starts at `size` × `size` pixels and grows up to the renderer's largest texture.
-    explicit SpriteAtlas(SDL_Renderer* renderer, int size = 1024);
+    /// Starts at `width` × `height` pixels (room for the faces of a whole board) and grows up to
+    /// the renderer's largest texture.
+    explicit SpriteAtlas(SDL_Renderer* renderer, int width = 2048, int height = 1024);
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
@@ -45,9 +48,12 @@ public:
     /// A small opaque white block, for untextured shapes drawn in the same batch.
     const AtlasRegion& White() const { return _white; }
 
-    /// The texture with everything packed so far uploaded.
+    /// The texture with everything packed so far.
     SDL_Texture* Texture();
-    int Size() const { return _size; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    /// The atlas grows wider up to this, and then taller.
+    static constexpr int WIDEST = 2048;
     /// The texture was lost with the renderer's device: it is made and filled again on next use.
     void DeviceReset();
     int Pictures() const { return static_cast<int>(_regions.size()); }
@@ -55,14 +61,22 @@ public:
 private:
     bool Place(int width, int height, AtlasRegion& region);
     bool Grow();
-    void Copy(SDL_Surface* picture, const AtlasRegion& region);
+    /// Makes the texture at the current size, cleared; false when the renderer cannot.
+    bool MakeTexture();
+    /// Sends a picture (and its edge pixels repeated into the gutter) to its place.
+    void Upload(SDL_Surface* picture, const AtlasRegion& region);
+    void UploadWhite();
+    void UploadPlaceholder();
+    static constexpr int PLACEHOLDER_SIZE = 32;
+    /// Every picture decoded and sent again: into a new, larger texture, or after the device lost
+    /// its textures.
+    void Refill();
+    void UploadTinted(const std::string& file, std::uint32_t rgb, const AtlasRegion& region);
 
     SDL_Renderer* _renderer;
-    SDL_Surface* _pixels = nullptr;  // the atlas on the CPU; uploaded when it changed
     SDL_Texture* _texture = nullptr;
-    bool _dirty = true;
     std::optional<AtlasRegion> _placeholder;
-    int _size;
+    int _width, _height;
     int _maxSize;
     // Shelf packing: the current row's top, height, and the next free x in it.
     int _shelfY = 0, _shelfHeight = 0, _shelfX = 0;

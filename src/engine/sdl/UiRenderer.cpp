@@ -80,11 +80,11 @@ void UiRenderer::FlushGeometry() {
         return;
     }
     SDL_Texture* texture = _atlas.Texture();
-    const float size = static_cast<float>(_atlas.Size());
+    const float width = static_cast<float>(_atlas.Width()), height = static_cast<float>(_atlas.Height());
     _sdlVertices.clear();
     _sdlVertices.reserve(_vertices.size());
     for (const Vertex& v : _vertices)
-        _sdlVertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u / size, v.v / size}});
+        _sdlVertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u / width, v.v / height}});
     if (SDL_RenderGeometry(_renderer, texture, _sdlVertices.data(), static_cast<int>(_sdlVertices.size()), _indices.data(),
                            static_cast<int>(_indices.size())) != 0)
         Log::Error(std::string("render: drawing the widgets failed: ") + SDL_GetError());

@@ -1,0 +1,163 @@
+// idlebench: what a still game costs, side by side with an empty SDL window of the same size in
+// the same run, and the frame rate while the board animates. Needs a display: `make idlebench`
+// runs it under Xvfb.
+//   - time from starting the program to its first presented frame (median of several starts),
+//   - resident memory after the settle time, and processor time over the span that follows, with
+//     the game on a still board of `--level` (140 tiles for level 286) and nobody touching it,
+//   - frames presented a second during a pair's flight and during a combo, in this process.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnimationRate.h"
+#include "ProcessProbe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// What each program prints once its first frame is on screen.
+constexpr const char* EMPTY_MARK = "first frame presented";
+constexpr const char* GAME_MARK = "pagoda: first frame";
+// Targets: a still game is nearly free, and the game is close to a bare window in memory and in
+// the time its first picture takes.
+constexpr double IDLE_CPU_TARGET = 0.5;   // percent of one core
+constexpr double RSS_ABOVE_TARGET = 20;   // MB above the empty window
+constexpr double FIRST_FRAME_RATIO_TARGET = 1.2;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+struct Settings {
+    std::string game, empty, assets, media;
+    int level = 286;
+    std::uint32_t seed = 7;
+    int starts = 5;
+    double settle = 5, span = 10;
+    bool software = false;
+};
+
+std::vector<std::string> GameArgs(const Settings& s, const std::string& dataDir) {
+    return {s.game, "--level", std::to_string(s.level), "--seed", std::to_string(s.seed), "--data-dir", dataDir, "--startup-report"};
+}
+std::vector<std::string> EmptyArgs(const Settings& s) {
+    std::vector<std::string> args{s.empty};
+    if (s.software) args.push_back("--software");
+    return args;
+}
+std::vector<std::string> Env(const Settings& s) {
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+    if (s.software) env.push_back("SDL_RENDER_DRIVER=software");
+    return env;
+}
+
+/// Seconds to the first frame, each program started `starts` times in turn.
+void FirstFrames(const Settings& s, const std::string& dataDir, double& empty, double& game) {
+    std::vector<double> e, g;
+    for (int i = 0; i < s.starts; ++i) {
+        {
+            ProcessProbe p(EmptyArgs(s), Env(s));
+            e.push_back(p.WaitForLine(EMPTY_MARK, 20));
+        }
+        {
+            ProcessProbe p(GameArgs(s, dataDir), Env(s));
+            double t = p.WaitForLine(GAME_MARK, 20);
+            if (t < 0) std::cerr << "idlebench: the game showed no first frame:\n" << p.Output();
+            g.push_back(t);
+        }
+    }
+    empty = Median(e);
+    game = Median(g);
+}
+
+struct Idle {
+    double rssMb = 0, cpuPercent = 0;
+};
+
+/// Both programs at once: memory after the settle time, processor time over the span after it.
+void IdleCosts(const Settings& s, const std::string& dataDir, Idle& empty, Idle& game) {
+    ProcessProbe e(EmptyArgs(s), Env(s));
+    ProcessProbe g(GameArgs(s, dataDir), Env(s));
+    e.WaitForLine(EMPTY_MARK, 20);
+    if (g.WaitForLine(GAME_MARK, 20) < 0) std::cerr << "idlebench: the game showed no first frame:\n" << g.Output();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, s.settle - g.Age())));
+    empty.rssMb = static_cast<double>(e.ResidentBytes()) / 1e6;
+    game.rssMb = static_cast<double>(g.ResidentBytes()) / 1e6;
+    double e0 = e.CpuSeconds(), g0 = g.CpuSeconds(), t0 = MonotonicSeconds();
+    std::this_thread::sleep_for(std::chrono::duration<double>(s.span));
+    double elapsed = MonotonicSeconds() - t0;
+    empty.cpuPercent = (e.CpuSeconds() - e0) / elapsed * 100;
+    game.cpuPercent = (g.CpuSeconds() - g0) / elapsed * 100;
+}
+
+const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"What a still game costs beside an empty window, and the frame rate while it animates"};
+    Settings s;
+    s.game = PAGODA_GAME;
+    s.empty = PAGODA_EMPTY_WINDOW;
+    s.assets = PAGODA_ASSETS_DIR;
+    s.media = PAGODA_MEDIA_DIR;
+    bool animationOnly = false, processesOnly = false;
+    cli.add_option("--level", s.level, "The still board's level")->capture_default_str();
+    cli.add_option("--seed", s.seed, "Its deal")->capture_default_str();
+    cli.add_option("--starts", s.starts, "Starts of each program for the first-frame median")->capture_default_str()->check(CLI::Range(1, 50));
+    cli.add_option("--settle", s.settle, "Seconds before memory is read and the idle span begins")->capture_default_str();
+    cli.add_option("--span", s.span, "Seconds of idle time measured")->capture_default_str();
+    cli.add_flag("--software", s.software, "Draw with SDL's software renderer in both programs");
+    cli.add_flag("--animation-only", animationOnly, "Only the frame rates while the board animates");
+    cli.add_flag("--processes-only", processesOnly, "Only the idle costs and the first frame");
+    CLI11_PARSE(cli, argc, argv);
+    if (!std::getenv("DISPLAY")) {
+        std::cerr << "idlebench: no display; run it under Xvfb (make idlebench does)\n";
+        return 2;
+    }
+    std::string dataDir = (fs::temp_directory_path() / "idlebench-data").string();
+    fs::create_directories(dataDir);
+    bool allOk = true;
+
+    try {
+        if (!animationOnly) {
+            double emptyFirst = 0, gameFirst = 0;
+            FirstFrames(s, dataDir, emptyFirst, gameFirst);
+            Idle empty, game;
+            IdleCosts(s, dataDir, empty, game);
+            double ratio = gameFirst / emptyFirst, above = game.rssMb - empty.rssMb;
+            bool cpuOk = game.cpuPercent <= IDLE_CPU_TARGET, rssOk = above <= RSS_ABOVE_TARGET, firstOk = ratio <= FIRST_FRAME_RATIO_TARGET;
+            allOk = cpuOk && rssOk && firstOk;
+            std::printf("idlebench: level %d (seed %u) at rest, %s renderer, beside an empty 540x960 SDL window\n", s.level, s.seed,
+                        s.software ? "software" : "default");
+            std::printf("  %-34s %12s %12s %14s %10s\n", "", "empty", "pagoda", "game vs empty", "target");
+            std::printf("  %-34s %9.0f ms %9.0f ms %13.2fx %9.2fx  %s\n", ("first frame (median of " + std::to_string(s.starts) + ")").c_str(),
+                        emptyFirst * 1000, gameFirst * 1000, ratio, FIRST_FRAME_RATIO_TARGET, Verdict(firstOk));
+            std::printf("  %-34s %9.1f MB %9.1f MB %+11.1f MB %+7.0f MB  %s\n", ("resident memory after " + std::to_string(static_cast<int>(s.settle)) + " s").c_str(),
+                        empty.rssMb, game.rssMb, above, RSS_ABOVE_TARGET, Verdict(rssOk));
+            std::printf("  %-34s %10.2f %% %10.2f %% %14s %8.1f %%  %s\n", ("idle CPU over " + std::to_string(static_cast<int>(s.span)) + " s (of one core)").c_str(),
+                        empty.cpuPercent, game.cpuPercent, "", IDLE_CPU_TARGET, Verdict(cpuOk));
+        }
+        if (!processesOnly) {
+            AnimationRates rates = MeasureAnimation(s.assets, s.media, s.level, s.seed, s.software);
+            bool flightOk = rates.flight >= rates.targetRate * 0.95, comboOk = rates.combo >= rates.targetRate * 0.95;
+            allOk = allOk && flightOk && comboOk;
+            std::printf("idlebench: frames presented a second, %s renderer, target %d\n", rates.renderer.c_str(), rates.targetRate);
+            std::printf("  %-34s %8.1f  %s\n", "during a pair's flight", rates.flight, Verdict(flightOk));
+            std::printf("  %-34s %8.1f  %s\n", "during a combo", rates.combo, Verdict(comboOk));
+            std::printf("  %-34s %8lld\n", "in a second at rest afterwards", rates.stillFrames);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "idlebench: " << e.what() << "\n";
+        return 1;
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    return allOk ? 0 : 1;
+}
