@@ -69,6 +69,7 @@ public:
             p.op->progress = 1;
             p.op->isDone = true;
         }
+        if (!pending.empty()) Engine::Current().RequestFrame();  // a load goes on in the next frame
     }
 
     static SceneLoadHost& Get() {
@@ -103,6 +104,7 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(int sceneID, bool additive) {
     Find(sceneID);
     auto op = std::make_shared<AsyncOperation>();
     SceneLoadHost::Get().pending.push_back({op, sceneID, additive, Engine::Current().GetTime().frameCount});
+    Engine::Current().RequestFrame();
     return op;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/LanguageModel.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -60,6 +61,7 @@ void HouseVideoSpot::Update() {
     }
     _clock += dt;
     Animate(_clock);
+    Application::RequestFrame();  // the spot moves and its bar fills every frame while it plays
     if (_watched) return;
     _left = std::max(0.0f, _left - dt);
     ShowCountdown();
