@@ -80,10 +80,15 @@ bool IsSoftware(SDL_Renderer* renderer) {
 // (a new, larger texture replacing the old one mid-frame); drawn at its full working size from the
 // start, its atlas never grows while the menus and a level are on screen.
 constexpr int SOFTWARE_ATLAS_SIZE = 4096;
+// Elsewhere the atlas starts with room for the menus and a whole board's faces, and grows (a
+// texture filled again from the files) only if a game draws more.
+constexpr int ATLAS_HEIGHT = 1536;
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_SIZE : 1024), _text(renderer), _batch(std::make_unique<Batch>()),
+    : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_SIZE : SpriteAtlas::WIDEST,
+                                  IsSoftware(renderer) ? SOFTWARE_ATLAS_SIZE : ATLAS_HEIGHT),
+      _text(renderer), _batch(std::make_unique<Batch>()),
       _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
     _software = IsSoftware(renderer);
 }

@@ -118,6 +118,7 @@ bool SpriteAtlas::Grow() {
     else return false;
     _width = width;
     _height = height;
+    Log::Info("sprite atlas: grown to " + std::to_string(width) + "x" + std::to_string(height));
     // The renderer keeps the only copy of the pixels, so the larger texture is filled again from
     // the picture files when it is next used (a texture the renderer could draw into, to copy the
     // old one over, costs several times its size in a software driver).

@@ -224,7 +224,7 @@ void ScrollList::ScrollBy(float units) {
     _glideTarget = std::clamp(from + units, 0.0f, MaxScrollOffset());
     _glideSpeed = std::max(std::fabs(_glideTarget - ScrollOffset()) / SCROLL_BY_SECONDS, 1.0f);
     _gliding = true;
-    _velocity = 0;
+    _velocity = 0;    Engine::Current().RequestFrame();
 }
 
 // [SECTION] Dragging
