@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/GameApp.h"
+#include "app/GameManager.h"
 #include "board/CardConfig.h"
 #include "board/CardManager.h"
 #include "engine/Camera.h"
@@ -103,12 +104,13 @@ AnimationRates MeasureAnimation(const std::string& assetsDir, const std::string&
     SdlApp app(options);
     AnimationRates rates;
     rates.renderer = app.RendererName();
-    GameApp::BuildStartScene(app.GetScene(), assetsDir);
+    GameManager& game = GameApp::BuildStartScene(app.GetScene(), assetsDir);
     app.Frame();
     rates.targetRate = app.GetEngine().App().targetFrameRate;
+    // Into the level from the title as a tap would, behind the fade.
+    game.EnterGame(level);
     CardManager& board = CardManager::Instance();
-    board.LoadAllCards(level);
-    for (int i = 0; i < 2000 && !board.DataLoadDone(); ++i) app.Frame(0.1);
+    for (int i = 0; i < 2000 && !(board.DataLoadDone() && game.IsGame()); ++i) app.Frame(0.1);
     if (!board.DataLoadDone()) throw std::runtime_error("level " + std::to_string(level) + " did not load");
     app.RunFor(3);  // the deal's flights and the camera come to rest
 
