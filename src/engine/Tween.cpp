@@ -340,6 +340,12 @@ double TweenManager::NextStepIn(const FrameTime& now) const {
     double in = kInfinity;
     for (const TweenPtr& tween : _tweens) {
         if (!tween->_active || tween->_nested || !tween->_playing || tween->_complete) continue;
+        // An endless tween on a hidden node (a screen put away) shows nothing and never ends: it
+        // goes on in the frames that run, but asks for none.
+        if (tween->_loops < 0 && tween->_hasTarget) {
+            Node* node = tween->_targetNode.Get();
+            if (node && !node->ActiveInHierarchy()) continue;
+        }
         double waiting = tween->_delay - tween->_time;
         if (waiting <= kTolerance) return 0;
         double scale = tween->_unscaled ? 1.0 : now.timeScale;

@@ -171,7 +171,8 @@ public:
     /// Live tweens, those inside sequences not counted.
     std::size_t ActiveCount() const;
     /// Seconds of real time until a tween moves: 0 while one plays, the end of the nearest delay
-    /// while all wait out theirs, infinity when none plays (paused and completed ones included).
+    /// while all wait out theirs, infinity when none plays (paused and completed ones included,
+    /// and endless ones on nodes inactive in the hierarchy, which show nothing).
     double NextStepIn(const FrameTime& now) const;
     bool IsTweening(const Object* target) const;
 

@@ -8,6 +8,7 @@
 
 #include "SingletonReset.h"
 #include "app/GameApp.h"
+#include "app/GameManager.h"
 #include "board/CardManager.h"
 #include "data/MissionDataModel.h"
 #include "engine/Camera.h"
@@ -24,10 +25,11 @@ protected:
     DrawOnDemandTest() {
         Resources::AddRoot(kAssets + "/Resources");
         VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
-        GameApp::BuildStartScene(GetScene(), kAssets);
+        GameManager& game = GameApp::BuildStartScene(GetScene(), kAssets);
         App().Frame();
-        Board().LoadAllCards(kLevel);
-        App().StepUntil([this] { return Board().DataLoadDone(); }, 5.0);
+        // Into the level from the title, as a tap would: the title closes behind the fade.
+        game.EnterGame(kLevel);
+        App().StepUntil([this, &game] { return Board().DataLoadDone() && game.IsGame(); }, 10.0);
         // Frames run until the load's last motion (the deal's flights, the camera) has ended.
         App().StepUntil([this] { return App().GetEngine().NextFrameIn() > 0; }, 10.0);
     }

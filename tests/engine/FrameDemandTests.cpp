@@ -67,6 +67,20 @@ TEST_F(FrameDemandTest, EachSourceAsksForTheFrameItNeeds) {
         {"a playing tween", [](Rig&) { Tweens::FromTo([](float) {}, 0, 1, 1); }, 0},
         {"a tween waiting out its delay", [](Rig&) { Tweens::FromTo([](float) {}, 0, 1, 1)->SetDelay(0.5f); }, 0.5},
         {"a paused tween", [](Rig&) { Tweens::FromTo([](float) {}, 0, 1, 1)->Pause(); }, kNever},
+        {"an endless tween on a hidden node",
+         [](Rig& r) {
+             Node* hidden = r.app.GetScene().CreateNode("hidden");
+             hidden->SetActive(false);
+             Tweens::Scale(hidden, 2, 1)->SetLoops(-1, LoopType::Yoyo);
+         },
+         kNever},
+        {"a tween with an end on a hidden node: its end may matter",
+         [](Rig& r) {
+             Node* hidden = r.app.GetScene().CreateNode("hidden");
+             hidden->SetActive(false);
+             Tweens::Scale(hidden, 2, 1);
+         },
+         0},
         {"a routine waiting a frame",
          [](Rig& r) { r.host.StartRoutine([]() -> Routine { co_await NextFrame{}; }()); }, 0},
         {"a routine polling a condition",
