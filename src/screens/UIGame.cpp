@@ -10,6 +10,7 @@
 #include "data/DataModel2.h"
 #include "data/LanguageModel.h"
 #include "data/MissionDataModel.h"
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -244,6 +245,21 @@ void UIGame::Advance(float deltaTime) {
         }
         _imageComboRatio->SetFillAmount(_comboTotalTime > 0 ? _comboLeftTime / _comboTotalTime : 0);
     }
+    AskForNextChange();
+}
+
+void UIGame::AskForNextChange() const {
+    // The game draws on demand: the draining combo gauge moves every frame; otherwise the next
+    // change is the clock's next second or a star's deadline, whichever comes first.
+    if (_comboLeftTime > 0) {
+        Application::RequestFrame();
+        return;
+    }
+    double next = std::floor(_gameTime) + 1 - _gameTime;
+    const double full = _levelData.FullStarTime;
+    for (double deadline : {THREE_STAR_SHARE * full, full})
+        if (deadline > _gameTime) next = std::min(next, deadline - _gameTime);
+    Application::RequestFrameIn(next);
 }
 
 // [SECTION] Board and model events

@@ -45,6 +45,8 @@ public:
     /// The clock, stars and combo countdown advanced by `deltaTime` seconds of live play (what a
     /// frame does while the level is live).
     void Advance(float deltaTime);
+    /// Asks for the frame of the next visible change (clock, star, gauge).
+    void AskForNextChange() const;
 
     // -- button handlers
     void OnClickHint();

@@ -1,6 +1,7 @@
-// The whole game drawn on demand, headless, as the window runs it: a still 140-tile board runs no
-// frame while nobody touches it, a match animates at the full rate and the board falls still
-// again (camera glide included), and the day's turn at midnight wakes a still game by itself.
+// The whole game drawn on demand, headless, as the window runs it: a still 140-tile board runs
+// only the frame of its clock's turn each second while nobody touches it, a match animates at the
+// full rate and the board falls still again (camera glide included), and the day's turn at
+// midnight wakes a still game by itself.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
+#include "engine/ui/Text.h"
 #include "framework/AssetPathManager.h"
 
 namespace {
@@ -39,6 +41,18 @@ protected:
     }
     CardManager& Board() { return CardManager::Instance(); }
 
+    /// Idles `seconds` (whole seconds) and expects at most one frame per second: the clock's turn.
+    void ExpectOnlyTheClock(int seconds) {
+        int frames = App().Idle(seconds);
+        EXPECT_LE(frames, seconds) << "still asks: " << App().GetEngine().FrameDemand();
+    }
+    /// The in-game clock's text as drawn.
+    std::string ClockText() {
+        Node* clock = GetScene().Find("Text_PlayTime");
+        ui::Text* text = clock ? clock->GetComponent<ui::Text>() : nullptr;
+        return text ? text->GetText() : "";
+    }
+
     /// A free pair of tiles and the screen points where a click picks each.
     std::optional<std::pair<Vector2, Vector2>> FreePair() {
         std::vector<std::pair<BaseCard*, Vector2>> free;
@@ -62,7 +76,7 @@ protected:
 TEST_F(DrawOnDemandTest, AStillBoardRunsNoFrameUntilAMatchWhichAnimatesAndSettlesAgain) {
     ASSERT_TRUE(Board().DataLoadDone());
     ASSERT_EQ(Board().CardsOnBoard(), 140);
-    EXPECT_EQ(App().Idle(1.0), 0) << "still asks: " << App().GetEngine().FrameDemand();
+    ExpectOnlyTheClock(3);
 
     auto pair = FreePair();
     ASSERT_TRUE(pair);
@@ -73,7 +87,23 @@ TEST_F(DrawOnDemandTest, AStillBoardRunsNoFrameUntilAMatchWhichAnimatesAndSettle
     int frames = App().Idle(5.0);
     EXPECT_GE(frames, 50) << "the match is animated frame by frame";
     EXPECT_LT(frames, 5.0 / App().FrameStep()) << "and then the board falls still: " << App().GetEngine().FrameDemand();
-    EXPECT_EQ(App().Idle(1.0), 0) << "still asks: " << App().GetEngine().FrameDemand();
+    ExpectOnlyTheClock(3);
+}
+
+TEST_F(DrawOnDemandTest, TheClockOfAStillLevelTurnsEverySecondInAFrameOfItsOwn) {
+    ASSERT_TRUE(Board().DataLoadDone());
+    const std::string before = ClockText();
+    ASSERT_FALSE(before.empty()) << "the in-game clock is shown";
+    // Idle in small slices until the clock turns, by itself.
+    int frames = 0;
+    for (int slice = 0; slice < 150 && ClockText() == before; ++slice) frames += App().Idle(0.01);
+    const std::string turned = ClockText();
+    ASSERT_NE(turned, before) << "a second passed while nobody touched the board";
+    EXPECT_LE(frames, 2) << "the turn took a frame, not a second of them";
+    // Until the next turn nothing is drawn, and the next turn comes by itself.
+    EXPECT_EQ(App().Idle(0.9), 0) << "still asks: " << App().GetEngine().FrameDemand();
+    EXPECT_GE(App().Idle(0.2), 1);
+    EXPECT_NE(ClockText(), turned);
 }
 
 TEST_F(DrawOnDemandTest, AStillGameWakesAtMidnightToTurnTheDay) {
