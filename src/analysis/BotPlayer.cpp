@@ -13,7 +13,6 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
-#include "engine/Physics.h"
 #include "framework/InputControlManager.h"
 
 namespace {
@@ -190,6 +189,7 @@ BotPlayer::Game BotPlayer::Play() {
             }
             board.Shuffle(false);
             ++_game.shuffles;
+            if (board.CardsOnBoard() > 0 && !board.CheckCardsCanContinue()) ++_game.deadShuffles;
             _visibleSpot.clear();  // every tile may stand somewhere else now
             Wait(kShuffleFlightSeconds);
             if (AfterMove) AfterMove();

@@ -53,6 +53,7 @@ public:
         int hiddenStuck = 0;   // of those, positions where the board had a pair, hidden from sight
         int stuckScreens = 0;  // times the board asked for the stuck screen
         int shuffles = 0;
+        int deadShuffles = 0;  // shuffles that left tiles but no free pair: the stuck screen again
         int hints = 0;
         int undos = 0;
         int missedTaps = 0;    // taps that did not select or match the tile aimed at

@@ -112,11 +112,14 @@ public:
     const std::array<Vector3, 4>& NowBound() const { return _nowBound; }
 
     // -- touch, selection and matching
-    /// The tile whose display object the main camera's ray through a screen point hits, looked up
-    /// by the object's name "{layer}_{index}"; nullptr when the ray hits nothing or no tile.
+    /// The tile a tap at a screen point is on: of the tiles whose drawn outline (face and edges,
+    /// TileOutline) holds the point, the one drawn on top; found by the main camera's ray and the
+    /// hit objects' names "{layer}_{index}". nullptr when the ray hits no such tile.
     /// `hitSomething`, when given, tells the two apart: a tap beside the board leaves the
     /// selection alone, a tap on something that is not a tile clears it.
     BaseCard* FindTouchedCard(Vector2 screenPoint, bool* hitSomething = nullptr) const;
+    /// The tile on the board whose display object bears this name, or nullptr.
+    BaseCard* TileNamed(const std::string& name) const;
     /// Handler of the touch-end event: selects the tapped tile, or pairs it with the selection.
     void OnTouchCardsEnd(Vector2 screenPoint);
     /// Shows the selection marker at pos with sorting order `index` (check set), or hides it.
@@ -172,6 +175,9 @@ public:
     // -- shuffle and pre-simulation
     void Shuffle(bool isAuto);
     void CheckSinglePerLayer(bool isAuto);
+    /// The rescue layout: every collected tile onto the bottom layer where each is free, framed
+    /// by the camera once the tiles stand there.
+    void LayOutFree(bool isAuto);
     void ShuffleStrategy_2(bool isAuto);
     /// Face groups of the deal: ordinary faces by first occurrence, then −1 (seasons), then −2 (flowers).
     using CardGroups = SlotMap<int, std::vector<BaseCard*>>;
@@ -275,6 +281,7 @@ private:
     std::vector<int> _shuffleAllIndex;
 
     std::array<Vector3, 4> _nowBound{};
+    bool _frameWhenLanded = false;  // the camera frames the board when the last return flight lands
     EventToken _touchToken = 0;
     // Expires with the board, so a load still in flight when the board is destroyed stops.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -243,6 +243,7 @@ void CardManager::UnLoadAllCards() {
     DataModel::Instance().ComboLevel = 0;
     _showHints = false;
     _hintTiles = {};
+    _frameWhenLanded = false;
     if (Node* puff = _smog.Live()) {
         puff->SetPosition(kHidden);
         puff->SetActive(false);

@@ -318,9 +318,13 @@ void CardManager::EffectMoveTo(BaseCard& tile, float terminal, bool showEffect, 
     });
     sequence->OnComplete([this, alive, useForce, t] {
         if (alive.expired()) return;
-        std::erase_if(_returns, [t](const auto& entry) { return entry.first == t; });
+        std::erase_if(_returns, [t](const auto& entry) { return entry.first == t || entry.second.expired(); });
         PlaceHintMarker(*t);
         CheckCameraPos(useForce, false);
+        if (_frameWhenLanded && _returns.empty()) {
+            _frameWhenLanded = false;
+            CheckCameraPos(true, true);
+        }
     });
     std::erase_if(_returns, [](const auto& entry) { return entry.second.expired(); });
     _returns.emplace_back(t, sequence);

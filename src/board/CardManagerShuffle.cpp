@@ -3,7 +3,9 @@
 // player asks for it the tiles fly to their new places. The deal goes layer by layer from the top
 // in pairs of one pairing key; a layer with an odd number of tiles sends the partner of its odd tile
 // to the next layer down, under that tile or apart from it. The pre-simulation then repairs the
-// layers that would jam (CardManagerPreSimulation.cpp).
+// layers that would jam (CardManagerPreSimulation.cpp). A player's shuffle that still leaves no
+// free pair deals again, and at last lays the tiles out afresh where every one is free: the rescue
+// layout, also taken by a board with at most one free tile, which the camera then frames.
 //
 // [SECTION] Shuffle
 // [SECTION] Tower flattening
@@ -15,10 +17,13 @@
 #include "board/CardManager.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
+#include "engine/Camera.h"
 #include "engine/Random.h"
 
 namespace {
 constexpr float kFlightSeconds = 1;
+// Deals a player's shuffle may take to leave a free pair before the tiles are laid out afresh.
+constexpr int kRedeals = 10;
 
 bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
@@ -65,17 +70,20 @@ void CardManager::Shuffle(bool isAuto) {
     for (auto& [layer, indices] : _curCanUseCardIndex) freeTiles += indices.size();
     if (freeTiles > 1) {
         ShuffleStrategy_2(isAuto);
-    } else {
-        // A board with at most one free tile cannot be dealt into a playable one in place: it is
-        // laid out in two columns on the bottom layer, where every tile is free.
-        const int column = (_colPointsNum - 1) / 2;
-        for (std::size_t k = 0; k < _shuffuleAllCards.size(); ++k) {
-            BaseCard& tile = *_shuffuleAllCards[k];
-            const int row = 2 * static_cast<int>(k / 2) + 1;
-            const int col = column + (k % 2 == 0 ? 0 : 2);
-            MoveCardsLogicalTo(tile, row * _colPointsNum + col, 0, false, true);
-            EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+        // A player's shuffle that leaves no free pair would bring the stuck screen straight back,
+        // and an endgame can deal so every time: deal again with the next draws, and if that keeps
+        // failing, lay the tiles out afresh where every one is free.
+        for (int again = 0; !isAuto && !CheckCardsCanContinue() && again < kRedeals; ++again) {
+            for (BaseCard* tile : _shuffuleAllCards) RemoveFromDict(tile->Layer, *tile, false);
+            ShuffleStrategy_2(isAuto);
         }
+        if (!isAuto && !CheckCardsCanContinue()) {
+            for (BaseCard* tile : _shuffuleAllCards) RemoveFromDict(tile->Layer, *tile, false);
+            LayOutFree(isAuto);
+        }
+    } else {
+        // A board with at most one free tile cannot be dealt into a playable one in place.
+        LayOutFree(isAuto);
     }
 
     // An undo puts a tile back on the point it left. Once tiles stand on points they did not hold
@@ -98,6 +106,53 @@ bool CardManager::LayoutChangedByShuffle() const {
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     return before != after;
+}
+
+void CardManager::LayOutFree(bool isAuto) {
+    // Pairs of columns on the bottom layer: the two tiles of a pair side by side, a point between
+    // one pair and the next, so every tile has an open side and is free. One pair of columns
+    // down the middle of the grid while its rows hold them; else as many pairs side by side as
+    // make the block fit the view best. Either way the camera then frames the block, so every
+    // tile of it can be reached, zoom or not.
+    const int tiles = static_cast<int>(_shuffuleAllCards.size());
+    const int C = _colPointsNum, R = _rowPointsNum;
+    const int rowsInGrid = std::max(1, (R - 1) / 2);
+    auto rowsFor = [&](int pairs) { return (tiles + 2 * pairs - 1) / (2 * pairs); };
+    int pairs = 1;
+    if (rowsFor(1) > rowsInGrid) {
+        // Pair p stands on columns 5p and 5p + 2 from the first: all within columns 1 to C − 2.
+        const int mostPairs = std::max(1, (C - 5) / 5 + 1);
+        const Camera* cam = Camera::Main();
+        const float aspect = cam && cam->Aspect() > 0 ? cam->Aspect() : 9.0f / 16.0f;
+        float best = 0;
+        bool bestFits = false;
+        for (int p = 1; p <= mostPairs; ++p) {
+            const float width = (5.0f * static_cast<float>(p - 1) + 4.0f) * CARDS_HALFWIDTH + CARDS_XOFFSET;
+            const float height = static_cast<float>(rowsFor(p)) * 2 * CARDS_HALFHEIGHT + CARDS_YOFFSET;
+            const float need = std::max(width / aspect, height);  // the view's height the block needs
+            const bool fits = rowsFor(p) <= rowsInGrid;          // no row below the grid's
+            if (p == 1 || (fits && !bestFits) || (fits == bestFits && need < best)) {
+                pairs = p;
+                best = need;
+                bestFits = fits;
+            }
+        }
+    }
+    const int rows = rowsFor(pairs);
+    const int span = 5 * (pairs - 1) + 2;  // from the first column's centre to the last's
+    const int firstCol = pairs == 1 ? (C - 1) / 2 : std::max(1, (C - 1 - span) / 2);
+    const int firstRow = pairs == 1 ? 1 : std::max(1, (R - 1 - 2 * (rows - 1)) / 2);
+    for (int k = 0; k < tiles; ++k) {
+        BaseCard& tile = *_shuffuleAllCards[static_cast<std::size_t>(k)];
+        const int inRow = k % (2 * pairs);
+        const int row = firstRow + 2 * (k / (2 * pairs));
+        const int col = firstCol + 5 * (inRow / 2) + 2 * (inRow % 2);
+        MoveCardsLogicalTo(tile, row * C + col, 0, false, true);
+        EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+    }
+    // Framed once the tiles stand at their places: at once, or when the last of them lands.
+    if (isAuto) CheckCameraPos(true, true);
+    else _frameWhenLanded = true;
 }
 
 // [SECTION] Tower flattening

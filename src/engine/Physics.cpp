@@ -31,30 +31,42 @@ bool Intersect(Vector3 origin, Vector3 direction, Vector3 center, Vector3 size, 
     entry = tmin;
     return true;
 }
-}  // namespace
-
-namespace Physics {
-
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-    if (!Engine::HasCurrent()) return false;
+/// Calls `visit` with every enabled collider the ray crosses within maxDistance, in creation order.
+template <class Visit>
+void ForEachHit(const Ray& ray, float maxDistance, Visit visit) {
+    if (!Engine::HasCurrent()) return;
     float length = ray.direction.Length();
-    if (!(length > 0) || !std::isfinite(length)) return false;
+    if (!(length > 0) || !std::isfinite(length)) return;
     Vector3 direction = ray.direction / length;
-
-    bool found = false;
-    RaycastHit best;
     for (BoxCollider* collider : Engine::Current().GetScene().FindObjectsOfType<BoxCollider>()) {
         if (!collider->IsActiveAndEnabled()) continue;
         float entry = 0;
         if (!Intersect(ray.origin, direction, collider->WorldCenter(), collider->WorldSize(), entry)) continue;
         if (entry > maxDistance) continue;
-        // Strictly nearer only: on a tie the collider made first keeps the hit.
-        if (found && !(entry < best.distance)) continue;
-        found = true;
-        best = {collider, &collider->GetNode(), ray.origin + direction * entry, entry};
+        visit(RaycastHit{collider, &collider->GetNode(), ray.origin + direction * entry, entry});
     }
+}
+}  // namespace
+
+namespace Physics {
+
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    bool found = false;
+    RaycastHit best;
+    ForEachHit(ray, maxDistance, [&](const RaycastHit& h) {
+        // Strictly nearer only: on a tie the collider made first keeps the hit.
+        if (found && !(h.distance < best.distance)) return;
+        found = true;
+        best = h;
+    });
     if (found) hit = best;
     return found;
+}
+
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance) {
+    std::vector<RaycastHit> hits;
+    ForEachHit(ray, maxDistance, [&](const RaycastHit& h) { hits.push_back(h); });
+    return hits;
 }
 
 }  // namespace Physics

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <limits>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -21,4 +22,7 @@ namespace Physics {
 /// collider made first. A ray starting inside a box hits it at distance 0. A zero direction hits
 /// nothing; any other is normalised.
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity());
+/// Every hit within maxDistance, in the order the colliders were made (the order sprites of equal
+/// sorting order are drawn in), so a caller can choose by what is drawn on top rather than by depth.
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity());
 }  // namespace Physics

@@ -15,6 +15,7 @@
 #include "board/CardConfig.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
+#include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
@@ -178,8 +179,7 @@ protected:
 }  // namespace
 
 TEST_F(BoardShuffle, ABoardWithAtMostOneFreeTileIsLaidOutInTwoColumns) {
-    // On a grid of five rows the last two tiles go below its bottom row: still free, still counted.
-    for (int rows : {15, 5})
+    for (int rows : {15, 7})
         for (bool isAuto : {true, false}) {
             SCOPED_TRACE(testing::Message() << rows << " rows, " << (isAuto ? "auto" : "asked for"));
             // A pyramid of six: only its top is free.
@@ -205,6 +205,24 @@ TEST_F(BoardShuffle, ABoardWithAtMostOneFreeTileIsLaidOutInTwoColumns) {
             Settle();
             for (BaseCard* t : tiles) EXPECT_EQ(t->cardObj->LocalPosition(), CardManager::HomePosition(*t));
         }
+}
+
+TEST_F(BoardShuffle, TwoColumnsTooLongForTheGridStandSideBySideInPairsOfColumns) {
+    // Six tiles on a grid of five rows: two columns would need three rows, the grid holds two.
+    // Two pairs of columns a point apart hold them within it, every tile free.
+    Build(5, 11, 3, {{1, 0, 3, 3}, {2, 0, 3, 5}, {3, 0, 3, 7}, {1, 1, 3, 4}, {2, 1, 3, 6}, {3, 2, 3, 5}});
+    ASSERT_EQ(FreeFaces().size(), 1u);
+    std::vector<BaseCard*> tiles = TilesInMapOrder(Board());
+    Board().Shuffle(false);
+    const int rows[] = {1, 1, 1, 1, 3, 3}, cols[] = {1, 3, 6, 8, 1, 3};
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tiles[k]->Layer, 0);
+        EXPECT_EQ(tiles[k]->RowIndex, rows[k]);
+        EXPECT_EQ(tiles[k]->ColIndex, cols[k]);
+        EXPECT_EQ(tiles[k]->Status, CardStatus::CanUse);
+    }
+    EXPECT_EQ(BoardInconsistency(), "");
 }
 
 TEST_F(BoardShuffle, ATowerOfSingleTilesOnTopIsFlattenedOntoItsLowestLayer) {
@@ -620,4 +638,89 @@ TEST_F(BoardShuffle, UndoAfterAShuffleThatMovedTilesToNewPointsBringsNothingBack
             EXPECT_EQ(Board().CardsOnBoard(), c.keepsHistory ? 8 : 6);
             EXPECT_EQ(Board().CurrentLevelList().size(), 8u) << "every record keeps its display object";
         }
+}
+
+TEST_F(BoardShuffle, TheRescueLayoutOfALargeBoardFitsTheViewAndEveryTileCanBeTapped) {
+    // A 40-tile pyramid of five layers on a 15 × 19 grid: only its top is free. Two columns of 20
+    // rows would run far below the grid and the view; the tiles are laid out in pairs of columns
+    // instead, and the camera frames them, zoom on or off.
+    std::vector<At> tiles;
+    auto add = [&](int layer, int firstRow, int rows, int firstCol, int cols) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) tiles.push_back({0, layer, firstRow + 2 * r, firstCol + 2 * c});
+    };
+    add(0, 3, 4, 5, 5);
+    tiles.pop_back();  // a corner of the bottom layer: 40 tiles in all
+    add(1, 4, 3, 6, 4);
+    add(2, 5, 2, 7, 3);
+    add(3, 6, 1, 8, 2);
+    add(4, 6, 1, 9, 1);
+    ASSERT_EQ(tiles.size(), 40u);
+    for (std::size_t k = 0; k < tiles.size(); ++k) tiles[k].face = static_cast<int>(k / 2);
+    for (bool zoom : {false, true}) {
+        SCOPED_TRACE(zoom ? "zoom on" : "zoom off");
+        DataModel::Instance().SetUseZoom(zoom);
+        Build(15, 19, 5, tiles);
+        Board().CheckCameraPos(true, true);  // framed as a load frames it
+        App().Step(3.0);
+        ASSERT_EQ(FreeFaces().size(), 1u);
+
+        Board().Shuffle(false);
+        App().Step(4.0);  // the flights land and the camera glides onto the new layout
+        EXPECT_EQ(BoardInconsistency(), "");
+        const Rect view = Camera::Main()->WorldViewRect();
+        int outside = 0;
+        for (BaseCard* t : TilesInMapOrder(Board())) {
+            SCOPED_TRACE(testing::Message() << t->Layer << "_" << t->Index);
+            EXPECT_EQ(t->Layer, 0);
+            EXPECT_EQ(t->Status, CardStatus::CanUse);
+            EXPECT_LT(t->RowIndex, 15) << "on the grid's rows";
+            const Vector3 p = t->cardObj->Position();
+            if (!view.Contains({p.x - 0.57f, p.y + 0.76f}) || !view.Contains({p.x + 0.73f, p.y - 1.04f})) ++outside;
+            EXPECT_EQ(Board().FindTouchedCard(ScreenPointOf(*t)), t) << "a tap on it finds it";
+        }
+        EXPECT_EQ(outside, 0) << "tiles not wholly in the view";
+        EXPECT_TRUE(Board().CheckCardsCanContinue());
+    }
+}
+
+TEST_F(BoardShuffle, APlayersShuffleAlwaysLeavesAFreePairWhenTheTilesAllowOne) {
+    // Endgames met in play. A tower of three over a row of three, beside four loose tiles: the
+    // deal puts the partner of the lone top tile under it, and the repair of the bottom layer,
+    // which looks at that layer alone, puts pairs on points the tower covers. Or a tile over
+    // another: no deal on those points frees both. Every shuffle the player asks for must leave
+    // a free pair, dealt again or laid out afresh.
+    struct Case {
+        const char* what;
+        int rows, cols;
+        std::vector<At> tiles;
+    };
+    const std::vector<Case> cases = {
+        {"a tower of three over a row of three",
+         15,
+         15,
+         {{0, 0, 9, 10}, {0, 0, 1, 7}, {1, 0, 9, 8}, {1, 0, 11, 5}, {2, 0, 11, 9}, {2, 0, 9, 6}, {3, 0, 11, 7}, {3, 1, 11, 6}, {4, 1, 11, 8}, {4, 2, 11, 7}}},
+        {"a tower of three over a column",
+         19,
+         15,
+         {{0, 0, 17, 1}, {0, 0, 11, 3}, {1, 0, 17, 3}, {1, 0, 15, 1}, {2, 0, 13, 1}, {2, 0, 13, 3}, {3, 0, 11, 5}, {3, 0, 15, 3}, {4, 0, 1, 9}, {4, 1, 14, 2},
+          {5, 1, 16, 2}, {5, 2, 15, 2}}},
+        {"a tile over another", 9, 11, {{4, 0, 5, 5}, {4, 1, 5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int withoutAPair = 0;
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            Random::InitState(seed);
+            Build(c.rows, c.cols, 3, c.tiles);
+            Board().UpdateUseableStatus(false);
+            for (int shuffle = 0; shuffle < 3; ++shuffle) {
+                Board().Shuffle(false);
+                withoutAPair += !Board().CheckCardsCanContinue();
+                ASSERT_EQ(BoardInconsistency(), "") << "seed " << seed << ", shuffle " << shuffle;
+                Settle();
+            }
+        }
+        EXPECT_EQ(withoutAPair, 0) << "of 60 shuffles";
+    }
 }

@@ -1,6 +1,8 @@
 // The real window under a virtual X display: the test runs itself again under xvfb-run, the
 // second run opens the window with the hardware renderer (Mesa on Xvfb), shows tiles for two
-// seconds (drawn once, as nothing moves), reads the frame back, checks it shows the board, and quits. Skipped where xvfb-run is
+// seconds (drawn once, as nothing moves), reads the frame back, checks it shows the board, and
+// quits; and, with no window manager there, fullscreen toggles back and forth with every frame
+// drawn for the real window. Skipped where xvfb-run is
 // not installed (scripts/install-deps installs it with PAGODA_TEST_TOOLS=1).
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SdlScene.h"
@@ -34,6 +37,27 @@ std::string FindProgram(const std::string& name) {
     while (std::getline(dirs, dir, ':'))
         if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / name, ec)) return (std::filesystem::path(dir) / name).string();
     return {};
+}
+/// Runs this test executable again under a virtual X display (no window manager), with the
+/// child flag set and only the tests matched by `filter`.
+void RunUnderXvfb(const std::string& filter) {
+    std::string xvfb = FindProgram("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // The graphics stack under the window (D-Bus, Mesa's driver, unloaded before the process
+    // ends) keeps a few hundred bytes to the end, which LeakSanitizer cannot even name; the leak
+    // check is left to the other tests, which run the same window code on SDL's dummy driver.
+    std::vector<std::string> args = {xvfb, "-a", "-s", "-screen 0 1280x1024x24", "env", std::string(CHILD_FLAG) + "=1",
+                                     "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=detect_leaks=0", self, "--gtest_filter=" + filter};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, xvfb.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the windowed run was killed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the windowed run failed; its output is above";
 }
 }  // namespace
 
@@ -72,21 +96,37 @@ TEST(WindowSmoke, RealWindowUnderXvfbDrawsTheBoardAndQuitsCleanly) {
         return;
     }
 
-    std::string xvfb = FindProgram("xvfb-run");
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    // The graphics stack under the window (D-Bus, Mesa's driver, unloaded before the process
-    // ends) keeps a few hundred bytes to the end, which LeakSanitizer cannot even name; the leak
-    // check is left to the other tests, which run the same window code on SDL's dummy driver.
-    std::vector<std::string> args = {xvfb, "-a", "-s", "-screen 0 1280x1024x24", "env", std::string(CHILD_FLAG) + "=1",
-                                     "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=detect_leaks=0", self, "--gtest_filter=WindowSmoke.*"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, xvfb.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the windowed run was killed";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the windowed run failed; its output is above";
+    RunUnderXvfb("WindowSmoke.*");
+}
+
+TEST(WindowWithoutWindowManager, FullscreenCoversTheDisplayAndEveryFrameIsDrawnForTheRealWindow) {
+    if (std::getenv(CHILD_FLAG)) {
+        // Xvfb alone: no window manager grants fullscreen, so SDL's own idea of the window's size
+        // cannot be trusted after a request.
+        SdlAppOptions options;
+        options.audio = false;
+        SdlApp app(options);
+        auto real = [&] {
+            std::pair<int, int> size;
+            app.WindowSize(size.first, size.second);
+            return size;
+        };
+        auto drawnFor = [&] { return std::pair{app.GetEngine().App().screenWidth, app.GetEngine().App().screenHeight}; };
+        app.RunFor(0.3);
+        const std::pair<int, int> windowed = real();
+        EXPECT_EQ(drawnFor(), windowed);
+        for (int toggle = 1; toggle <= 4; ++toggle) {
+            SCOPED_TRACE(testing::Message() << "F11 number " << toggle);
+            app.ToggleFullscreen();
+            app.RunFor(0.5);
+            EXPECT_EQ(app.IsFullscreen(), toggle % 2 == 1);
+            EXPECT_EQ(drawnFor(), real()) << "the frame is drawn for the window as it is";
+            if (toggle % 2 == 1) EXPECT_GT(real().first, windowed.first) << "over the whole display";
+            else EXPECT_EQ(real(), windowed) << "back to the window it was";
+        }
+        Application::Quit();
+        EXPECT_FALSE(app.Frame());
+        return;
+    }
+    RunUnderXvfb("WindowWithoutWindowManager.*");
 }

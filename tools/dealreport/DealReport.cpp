@@ -28,10 +28,13 @@ void Add(DealReport::Bot& bot, const BotPlayer::Game& game) {
     if (game.gaveUp) bot.stuckGivenUp += game.stuck;
     bot.missedTaps += game.missedTaps;
     bot.frames += game.frames;
+    bot.stuckLoops += game.deadShuffles > 0;
+    bot.deadShuffles += game.deadShuffles;
 }
 
 nlohmann::json BotJson(const DealReport::Bot& b) {
-    return {b.games, b.stuckGames, b.stuck, b.stuckScreens, b.won, b.gaveUp, b.missedTaps, b.frames, b.hiddenStuck, b.stuckGivenUp};
+    return {b.games, b.stuckGames, b.stuck, b.stuckScreens, b.won, b.gaveUp, b.missedTaps, b.frames, b.hiddenStuck, b.stuckGivenUp, b.stuckLoops,
+            b.deadShuffles};
 }
 
 DealReport::Bot BotFrom(const nlohmann::json& j) {
@@ -46,6 +49,8 @@ DealReport::Bot BotFrom(const nlohmann::json& j) {
     b.frames = j.at(7);
     b.hiddenStuck = j.at(8);
     b.stuckGivenUp = j.at(9);
+    b.stuckLoops = j.at(10);
+    b.deadShuffles = j.at(11);
     return b;
 }
 

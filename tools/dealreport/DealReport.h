@@ -25,6 +25,8 @@ public:
         int stuckGivenUp = 0; // stuck positions in those games
         int missedTaps = 0;
         long frames = 0;
+        int stuckLoops = 0;   // games where a shuffle left no free pair, so the stuck screen came straight back
+        int deadShuffles = 0; // such shuffles, summed
     };
     /// One way of dealing a level.
     struct Deals {

@@ -118,6 +118,8 @@ struct Totals {
                 s->stuckGivenUp += p->stuckGivenUp;
                 s->missedTaps += p->missedTaps;
                 s->frames += p->frames;
+                s->stuckLoops += p->stuckLoops;
+                s->deadShuffles += p->deadShuffles;
             }
         }
     }
@@ -167,6 +169,8 @@ void Print(const std::vector<DealReport::Level>& levels, const Settings& setting
         std::printf("bot games, %-5s: %d of %d won, %d given up, %d missed taps; %d stuck positions (%d stuck screens), %d of them with only hidden pairs\n",
                     name, g.won + r.won, g.games + r.games, g.gaveUp + r.gaveUp, g.missedTaps + r.missedTaps, g.stuck + r.stuck,
                     g.stuckScreens + r.stuckScreens, g.hiddenStuck + r.hiddenStuck);
+        std::printf("  stuck loops (games where a shuffle left no free pair): %d of %d games, %d such shuffles\n", g.stuckLoops + r.stuckLoops,
+                    g.games + r.games, g.deadShuffles + r.deadShuffles);
         for (auto [bot, b] : {std::pair{"greedy", &g}, std::pair{"random", &r}})
             std::printf("  %s: %d stuck positions in its %d games given up; stuck per game without them %.2f\n", bot, b->stuckGivenUp, b->gaveUp,
                         PerGame(b->stuck - b->stuckGivenUp, b->games - b->gaveUp));

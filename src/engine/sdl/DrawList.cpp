@@ -39,6 +39,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera, int width, int he
         quad.color = color;
         quad.flipX = renderer->FlipX();
         quad.sortingOrder = renderer->SortingOrder();
+        quad.renderer = renderer;
         _quads.push_back(quad);
     }
     std::stable_sort(_quads.begin(), _quads.end(),

@@ -12,6 +12,7 @@
 
 class Camera;
 class Scene;
+class SpriteRenderer;
 
 struct SpriteQuad {
     const Sprite* sprite = nullptr;
@@ -21,6 +22,7 @@ struct SpriteQuad {
     Color color;
     bool flipX = false;
     int sortingOrder = 0;
+    const SpriteRenderer* renderer = nullptr;  // what drew it
 };
 
 class DrawList {

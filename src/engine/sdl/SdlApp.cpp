@@ -9,6 +9,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/Log.h"
+#include "engine/sdl/NativeWindow.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlEventTranslator.h"
@@ -43,7 +44,6 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
             height = std::max(1, static_cast<int>(height * scale));
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!_window) throw SdlFailure("cannot open a window");
         SDL_SetWindowMinimumSize(_window, 180, 320);
@@ -59,6 +59,7 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
         _scene = std::make_unique<SceneRenderer>(_renderer);
         _events = std::make_unique<SdlEventTranslator>();
         UpdateSizes();
+        if (_options.fullscreen) ToggleFullscreen();
         if (_options.audio) {
             if (auto device = SdlAudioDevice::Open()) {
                 AudioDevice::Install(std::move(device));
@@ -259,11 +260,33 @@ void SdlApp::Present() {
 }
 
 void SdlApp::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!_coversDisplay && !NativeWindow::HasWindowManager(_window)) {
+        // SDL would take the request as granted and draw for the display's size in the window
+        // as it stands. With no window manager the window can simply be moved over the display.
+        SDL_Rect display{};
+        if (!IsFullscreen() && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0) {
+            SDL_GetWindowPosition(_window, &_windowedRect[0], &_windowedRect[1]);
+            SDL_GetWindowSize(_window, &_windowedRect[2], &_windowedRect[3]);
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+            _coversDisplay = true;
+        }
+    } else if (_coversDisplay) {
+        SDL_SetWindowSize(_window, _windowedRect[2], _windowedRect[3]);
+        SDL_SetWindowPosition(_window, _windowedRect[0], _windowedRect[1]);
+        _coversDisplay = false;
+    } else {
+        SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     UpdateSizes();
+    _redraw = true;
 }
 
-bool SdlApp::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool SdlApp::IsFullscreen() const { return _coversDisplay || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlApp::WindowSize(int& width, int& height) const {
+    if (!NativeWindow::Size(_window, width, height)) SDL_GetWindowSize(_window, &width, &height);
+}
 
 std::string SdlApp::RendererName() const {
     SDL_RendererInfo info{};

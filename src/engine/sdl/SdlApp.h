@@ -58,8 +58,12 @@ public:
     /// Frames for `seconds` of real time (tests).
     void RunFor(double seconds);
 
+    /// Fullscreen as the window manager grants it; with no window manager to ask, the window
+    /// itself is moved over the whole display and back.
     void ToggleFullscreen();
     bool IsFullscreen() const;
+    /// The window's size as the windowing system has it (SDL's own where it cannot be asked).
+    void WindowSize(int& width, int& height) const;
     /// The renderer's name ("opengl", "software", …).
     std::string RendererName() const;
     /// Seconds from this object's construction to the first presented frame (−1 before it).
@@ -100,4 +104,6 @@ private:
     double _firstFrameSeconds = -1;
     long long _presented = 0;
     std::function<void()> _firstFrameHook;
+    bool _coversDisplay = false;  // fullscreen made by hand, without a window manager
+    int _windowedRect[4] = {};    // x, y, width, height to go back to from it
 };
