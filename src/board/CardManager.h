@@ -32,6 +32,7 @@
 
 class CardConfig;
 class Node;
+class Sequence;
 class Tween;
 
 class CardManager : public VantorFramework::Base::Singleton<CardManager>, public VantorFramework::Base::IManager {
@@ -182,6 +183,9 @@ public:
     /// Face groups of the deal: ordinary faces by first occurrence, then −1 (seasons), then −2 (flowers).
     using CardGroups = SlotMap<int, std::vector<BaseCard*>>;
     BaseCard* GetCardFromTotalCardsGroup(int lastSingleCardID, CardGroups& totalCardsGroup);
+    /// Tiles by pairing key: ordinary faces in order of first occurrence, then the seasons and the
+    /// flowers as a group each (the flowers first when asked), every group in the tiles' order.
+    static CardGroups GroupByPairingKey(const std::vector<BaseCard*>& tiles, bool flowersFirst);
     void PreSimulationAndFix(bool isAuto);
     void PreUpdateCardStatus(int layer, std::vector<int>& curreneLayerCanUseList, const LayerTiles& currentLayerTargetList,
                              const OccupancyGrid& currentLayerAllDict) const;
@@ -215,6 +219,48 @@ public:
 private:
     /// Whether the shuffle under way has put tiles on points other than those they stood on.
     bool LayoutChangedByShuffle() const;
+
+    // The layered deal, layer by layer from the top (CardManagerShuffle.cpp).
+    /// One layer of the deal under way: its positions still to fill, its free points before the
+    /// deal, and the odd tile a layer above left without a partner.
+    struct LayerDeal {
+        LayerDeal(CardGroups& g, float c, bool a) : groups(g), chance(c), isAuto(a) {}
+        CardGroups& groups;
+        float chance;  // that a partner goes under its odd tile
+        bool isAuto;
+        int layer = 0;
+        std::vector<int> remaining;
+        const std::vector<int>* freeHere = nullptr;
+        BaseCard* odd = nullptr;
+        int oddKey = 0;
+    };
+    /// The layers to deal, from the top down.
+    std::vector<int> DealLayerOrder(const SlotMap<int, std::vector<int>>& recorded) const;
+    /// A layer's positions, in the order the deal takes them.
+    std::vector<int> DealPositions(int layer, const std::vector<int>& standing, bool isAuto) const;
+    /// Puts a tile on a random one of the candidates and takes that point from the remaining.
+    void DealPlace(LayerDeal& deal, BaseCard& tile, const std::vector<int>& candidates);
+    /// The partner of the odd tile above, under it or apart from it; false when none is left.
+    bool DealPartner(LayerDeal& deal);
+    void DealOddTile(LayerDeal& deal);
+    /// Pairs of one key on random remaining positions, n tiles in all.
+    void DealPairs(LayerDeal& deal, int n);
+
+    // The pre-simulation of one layer (CardManagerPreSimulation.cpp).
+    struct LayerSimulation {
+        LayerSimulation(int l, const LayerTiles& tiles) : layer(l), target(tiles) {}
+        int layer;
+        LayerTiles target;       // the tiles still on the simulated layer
+        OccupancyGrid occ;       // its counts, as the simulation takes tiles away
+        LayerTiles removed;      // the tiles in the order the simulation took them
+        std::vector<int> canUse; // the side-free centres of the tiles left
+    };
+    OccupancyGrid SimulatedGrid(int layer, const LayerTiles& target) const;
+    void SimulateTakeOut(LayerSimulation& sim, BaseCard* tile) const;
+    /// Takes away every group of side-free tiles that pair, until none is left.
+    void SimulateClearing(LayerSimulation& sim) const;
+    /// Deals the tiles left on the layer again among the same points, the largest group first.
+    void RepairSimulatedLayer(LayerSimulation& sim, bool isAuto);
     /// Statuses, free indices and tints of every tile in map order; `visit` (may be empty) sees
     /// each tile after its status is set.
     void StatusPass(bool terminate, const std::function<void(BaseCard&, int index)>& visit);
@@ -295,6 +341,10 @@ private:
         std::array<std::vector<std::weak_ptr<Tween>>, 2> motion;
     };
     void EndFlight(int id, const std::function<void()>& action);
+    /// The tweens of a match flight: out, together at the midpoint, fade and shrink.
+    void AddFlightMotion(Sequence& sequence, Flight& flight, Vector3 mid);
+    /// The puff where a pair meets: the shared one, or a copy of its own.
+    void PuffAt(Vector3 at, bool ownPuff);
     /// Stops what a running match flight does to this tile; the flight itself still ends on time.
     void LeaveFlight(BaseCard& tile);
     /// Kills every flight, return flight and shake: nothing may touch a record after an unload.

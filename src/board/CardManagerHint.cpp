@@ -1,6 +1,7 @@
 // Hints: two markers on the first two free tiles of a pairing group drawn at random among the
 // groups that can pair now. They stay until the next tap on a tile, a shuffle or an unload; a
 // marked tile still flying to its place gets its marker when it lands.
+#include "board/BoardConstants.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
 #include "engine/Node.h"
@@ -8,9 +9,9 @@
 #include "engine/SpriteRenderer.h"
 
 namespace {
-const Vector3 kHidden{999, 999, 999};
-constexpr int kHiddenOrder = 20000;
-constexpr float kMarkerDepth = -0.1f;
+using BoardConstants::kHidden;
+using BoardConstants::kHiddenOrder;
+using BoardConstants::kMarkerDepth;
 }  // namespace
 
 bool CardManager::ShowHintsEffect() {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "board/BoardConstants.h"
 #include "board/CardConfig.h"
 #include "board/CardManager.h"
 #include "board/SpawnManager.h"
@@ -26,9 +27,9 @@
 #include "framework/VantorTool.h"
 
 namespace {
-const Vector3 kParked{100, 100, 100};   // markers before their first use
-const Vector3 kHidden{999, 999, 999};   // markers and puff while hidden
-constexpr int kHiddenOrder = 20000;
+using BoardConstants::kHidden;
+using BoardConstants::kHiddenOrder;
+const Vector3 kParked{100, 100, 100};  // markers before their first use
 }  // namespace
 
 CardManager::CardManager() {

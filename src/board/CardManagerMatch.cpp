@@ -6,6 +6,7 @@
 // [SECTION] Return flights, shakes and the rest of the motion
 #include <algorithm>
 
+#include "board/BoardConstants.h"
 #include "board/CardConfig.h"
 #include "board/CardManager.h"
 #include "board/SpawnManager.h"
@@ -22,12 +23,12 @@
 #include "framework/VantorTool.h"
 
 namespace {
-const Vector3 kHidden{999, 999, 999};
-constexpr int kHiddenOrder = 20000;
+using BoardConstants::kHidden;
+using BoardConstants::kHiddenOrder;
+using BoardConstants::kMarkerDepth;
 constexpr int kFlightLeftOrder = 29999;   // the pair in flight is drawn over everything on the board,
 constexpr int kFlightRightOrder = 30001;  // the right tile over the left one
 constexpr int kReturnOrder = 10000;       // a tile flying home is drawn over the board
-constexpr float kMarkerDepth = -0.1f;     // markers sit just in front of their tile
 constexpr float kPuffSeconds = 1;
 constexpr float kReturnFadeSeconds = 0.1f;
 constexpr float kShakeSeconds = 0.5f;
@@ -158,12 +159,8 @@ void CardManager::PickPair(BaseCard& cur) {
 
 void CardManager::EffectMoveToMiddlePoint(BaseCard& t1, BaseCard& t2, std::function<void()> action) {
     const CardConfig& config = Config();
-    const float out = config.CardMoveOutTime;
-    const float toMiddle = config.CardMoveToMiddleTime;
-    const float fade = config.CardMoveNormalTime;
-    const float range = config.CardMoveOutRange;
-    const float meet = out + toMiddle;
-    const float end = meet + std::max(config.MiddleStayTime, fade);
+    const float meet = config.CardMoveOutTime + config.CardMoveToMiddleTime;
+    const float end = meet + std::max(config.MiddleStayTime, config.CardMoveNormalTime);
 
     // A refusal shake, or a flight home after an undo or a shuffle, still running would fight the
     // match flight for the tile: each ends now, with the tile at its place.
@@ -176,9 +173,6 @@ void CardManager::EffectMoveToMiddlePoint(BaseCard& t1, BaseCard& t2, std::funct
     auto positionOf = [](const BaseCard& t) { Node* obj = t.cardObj.Get(); return obj ? obj->Position() : Vector3{}; };
     Vector3 p1 = positionOf(t1), p2 = positionOf(t2);
     Vector3 mid = (p1 + p2) * 0.5f;
-    // Half a tile's width each side, so the two meet edge to edge.
-    Vector3 leftSpot = mid - Vector3{CARDS_HALFWIDTH, 0, 0};
-    Vector3 rightSpot = mid + Vector3{CARDS_HALFWIDTH, 0, 0};
     BaseCard& left = p1.x <= p2.x ? t1 : t2;
     BaseCard& right = p1.x <= p2.x ? t2 : t1;
     if (SpriteRenderer* sr = left.sprite.Live()) sr->SetSortingOrder(kFlightLeftOrder);
@@ -195,14 +189,37 @@ void CardManager::EffectMoveToMiddlePoint(BaseCard& t1, BaseCard& t2, std::funct
         ++_movingQueueLeftNum;
         _canPlayBack = false;
     });
+    AddFlightMotion(*sequence, flight, mid);
+    const bool ownPuff = static_cast<bool>(action);
+    sequence->InsertCallback(meet, [this, alive, mid, ownPuff] {
+        if (!alive.expired()) PuffAt(mid, ownPuff);  // the midpoint of the two spots too
+    });
+    const int id = flight.id;
+    sequence->InsertCallback(end, [this, alive, id, action = std::move(action)] {
+        if (!alive.expired()) EndFlight(id, action);
+    });
+
+    _flights.push_back(std::move(flight));
+    TrackMotion(sequence);
+}
+
+void CardManager::AddFlightMotion(Sequence& sequence, Flight& flight, Vector3 mid) {
+    const CardConfig& config = Config();
+    const float out = config.CardMoveOutTime;
+    const float toMiddle = config.CardMoveToMiddleTime;
+    const float fade = config.CardMoveNormalTime;
+    const float range = config.CardMoveOutRange;
+    const float meet = out + toMiddle;
+    // Half a tile's width each side of the midpoint, so the two meet edge to edge; first each
+    // swings out by the range, away from the other.
+    const Vector3 spots[2] = {mid - Vector3{CARDS_HALFWIDTH, 0, 0}, mid + Vector3{CARDS_HALFWIDTH, 0, 0}};
+    const Vector3 outward[2] = {spots[0] - Vector3{range, 0, 0}, spots[1] + Vector3{range, 0, 0}};
     auto add = [&](int k, float at, TweenPtr tween) {
         flight.motion[k].push_back(tween);
-        sequence->Insert(at, std::move(tween));
+        sequence.Insert(at, std::move(tween));
     };
-    const Vector3 spots[2] = {leftSpot, rightSpot};
-    const Vector3 outward[2] = {leftSpot - Vector3{range, 0, 0}, rightSpot + Vector3{range, 0, 0}};
     for (int k = 0; k < 2; ++k) {
-        BaseCard& t = k == 0 ? left : right;
+        BaseCard& t = *flight.tiles[k];
         Node* obj = t.cardObj.Get();
         if (!obj) continue;
         TweenPtr away = Tweens::Move(obj, outward[k], out);
@@ -216,42 +233,32 @@ void CardManager::EffectMoveToMiddlePoint(BaseCard& t1, BaseCard& t2, std::funct
         shrink->SetEase(Ease::Linear);
         add(k, meet, shrink);
     }
+}
 
-    const bool ownPuff = static_cast<bool>(action);
-    sequence->InsertCallback(meet, [this, alive, mid, ownPuff] {
-        if (alive.expired()) return;
-        Vector3 at = mid;  // also the midpoint of the two spots
-        if (!ownPuff) {
-            // The shared puff serves the player's matches; overlapping ones simply move it.
-            Node* puff = _smog.Live();
-            if (!puff) return;
-            puff->SetPosition(at);
-            puff->SetActive(true);
-            Ref<Node> ref = puff;
-            VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kPuffSeconds, [ref] {
-                if (Node* p = ref.Live()) {
-                    p->SetPosition(kHidden);
-                    p->SetActive(false);
-                }
-            });
-        } else {
-            // Gang pairs come 0.3 s apart, faster than a puff lasts: each gets a copy of its own,
-            // borrowed from the pool and given back when it has faded.
-            Node* copy = SpawnManager::Instance().SpawnObject(SpwanType::Effect, "-4");
-            copy->SetPosition(at);
-            Ref<Node> ref = copy;
-            VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kPuffSeconds, [ref] {
-                if (Node* p = ref.Live()) SpawnManager::Instance().DespawnObject(p);
-            });
-        }
+void CardManager::PuffAt(Vector3 at, bool ownPuff) {
+    if (!ownPuff) {
+        // The shared puff serves the player's matches; overlapping ones simply move it.
+        Node* puff = _smog.Live();
+        if (!puff) return;
+        puff->SetPosition(at);
+        puff->SetActive(true);
+        Ref<Node> ref = puff;
+        VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kPuffSeconds, [ref] {
+            if (Node* p = ref.Live()) {
+                p->SetPosition(kHidden);
+                p->SetActive(false);
+            }
+        });
+        return;
+    }
+    // Gang pairs come 0.3 s apart, faster than a puff lasts: each gets a copy of its own,
+    // borrowed from the pool and given back when it has faded.
+    Node* copy = SpawnManager::Instance().SpawnObject(SpwanType::Effect, "-4");
+    copy->SetPosition(at);
+    Ref<Node> ref = copy;
+    VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kPuffSeconds, [ref] {
+        if (Node* p = ref.Live()) SpawnManager::Instance().DespawnObject(p);
     });
-    const int id = flight.id;
-    sequence->InsertCallback(end, [this, alive, id, action = std::move(action)] {
-        if (!alive.expired()) EndFlight(id, action);
-    });
-
-    _flights.push_back(std::move(flight));
-    TrackMotion(sequence);
 }
 
 void CardManager::EndFlight(int id, const std::function<void()>& action) {

@@ -9,125 +9,108 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "board/BoardConstants.h"
 #include "board/CardManager.h"
 #include "framework/LDebug.h"
 
 namespace {
-constexpr float kFlightSeconds = 1;
+using BoardConstants::kFlightSeconds;
 constexpr int kMaxRepairs = 5;
-
-/// Tiles grouped by pairing key: ordinary faces in order of first occurrence, then the seasons and
-/// the flowers as two groups, in the order asked for.
-std::vector<std::vector<BaseCard*>> GroupByKey(const std::vector<BaseCard*>& tiles, bool flowersFirst) {
-    std::vector<std::vector<BaseCard*>> ordinary;
-    std::vector<int> keys;
-    std::vector<BaseCard*> seasons, flowers;
-    for (BaseCard* tile : tiles) {
-        const int key = CardManager::PairingKey(tile->ID);
-        if (key == -1) {
-            seasons.push_back(tile);
-        } else if (key == -2) {
-            flowers.push_back(tile);
-        } else {
-            auto at = std::find(keys.begin(), keys.end(), key);
-            if (at == keys.end()) {
-                keys.push_back(key);
-                ordinary.push_back({tile});
-            } else {
-                ordinary[at - keys.begin()].push_back(tile);
-            }
-        }
-    }
-    std::vector<BaseCard*>& second = flowersFirst ? flowers : seasons;
-    std::vector<BaseCard*>& third = flowersFirst ? seasons : flowers;
-    if (!second.empty()) ordinary.push_back(std::move(second));
-    if (!third.empty()) ordinary.push_back(std::move(third));
-    return ordinary;
-}
 }  // namespace
 
 void CardManager::PreSimulationAndFix(bool isAuto) {
     const std::vector<int> layers = _currentAllLevelsCards.Keys();
     for (auto layerIt = layers.rbegin(); layerIt != layers.rend(); ++layerIt) {
         const int layer = *layerIt;
-        LayerTiles target = _currentAllLevelsCards.At(layer);
-        // The simulation reads and counts down only the points of its tiles' blocks, so the copy
-        // of the layer's grid holds just those: the same answers for a fraction of the work.
-        OccupancyGrid occ;
-        if (const OccupancyGrid* grid = _currentAllLayerDict.Find(layer))
-            for (auto& [index, tile] : target)
-                for (int point : Footprint(*tile))
-                    if (const int* count = grid->Find(point); count && !occ.Contains(point)) occ.Add(point, *count);
-        LayerTiles removed;
+        LayerSimulation sim(layer, _currentAllLevelsCards.At(layer));
+        sim.occ = SimulatedGrid(layer, sim.target);
+        PreUpdateCardStatus(layer, sim.canUse, sim.target, sim.occ);
         int repairs = 0;
-        std::vector<int> canUse;
-        PreUpdateCardStatus(layer, canUse, target, occ);
-        auto takeOut = [&](BaseCard* tile, int index) {
-            PreRemoveCardsOnlyData(*tile, occ, false);
-            target.Remove(index);
-            removed.Add(index, tile);
-        };
-
         while (true) {
-            // Clearing: every group of side-free tiles that pair leaves at once, three of a key too.
-            while (true) {
-                std::vector<BaseCard*> sideFree;
-                for (auto& [index, tile] : target)
-                    if (std::find(canUse.begin(), canUse.end(), index) != canUse.end()) sideFree.push_back(tile);
-                std::vector<std::vector<BaseCard*>> groups = GroupByKey(sideFree, false);
-                std::erase_if(groups, [](const std::vector<BaseCard*>& g) { return g.size() < 2; });
-                if (groups.empty()) break;
-                for (auto& group : groups)
-                    for (BaseCard* tile : group) takeOut(tile, tile->Index);
-                PreUpdateCardStatus(layer, canUse, target, occ);
-            }
-
+            SimulateClearing(sim);
             // Too few left to jam, or repaired often enough: what is left stays as it stands.
-            if (target.Count() < 3 || repairs >= kMaxRepairs) {
-                for (auto& [index, tile] : target) removed.Add(index, tile);
+            if (sim.target.Count() < 3 || repairs >= kMaxRepairs) {
+                for (auto& [index, tile] : sim.target) sim.removed.Add(index, tile);
                 break;
             }
-
             ++repairs;
-            // The partner of an odd tile of a higher layer needs no partner here.
-            BaseCard* exempt = nullptr;
-            for (auto& [index, tile] : target)
-                if (tile->singleFlag) {
-                    exempt = tile;
-                    break;
-                }
-            if (exempt) {
-                takeOut(exempt, exempt->Index);
-                PreUpdateCardStatus(layer, canUse, target, occ);
-            }
-
-            std::vector<BaseCard*> rest;
-            std::vector<int> positions = canUse;
-            for (auto& [index, tile] : target) {
-                rest.push_back(tile);
-                if (std::find(canUse.begin(), canUse.end(), index) == canUse.end()) positions.push_back(index);
-            }
-            for (BaseCard* tile : rest) RemoveCardsOnlyData(*tile, false, true);
-
-            // The largest groups first, so they land on the side-free points.
-            std::vector<std::vector<BaseCard*>> groups = GroupByKey(rest, true);
-            std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-            std::vector<BaseCard*> queue;
-            for (auto& group : groups) queue.insert(queue.end(), group.begin(), group.end());
-
-            target.Clear();
-            for (std::size_t k = 0; k < positions.size(); ++k) {
-                BaseCard& tile = *queue[k];
-                MoveCardsLogicalTo(tile, positions[k], layer, true, false);
-                EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
-                target.Add(positions[k], &tile);
-            }
-            VantorFramework::LDebug::Log("Done");
-            // The same points are taken as before, so the side-free points are too: canUse stands.
+            RepairSimulatedLayer(sim, isAuto);
         }
-
-        _currentAllLevelsCards.At(layer) = std::move(removed);
+        _currentAllLevelsCards.At(layer) = std::move(sim.removed);
     }
+}
+
+CardManager::OccupancyGrid CardManager::SimulatedGrid(int layer, const LayerTiles& target) const {
+    // The simulation reads and counts down only the points of its tiles' blocks, so the copy of
+    // the layer's grid holds just those: the same answers for a fraction of the work.
+    OccupancyGrid occ;
+    if (const OccupancyGrid* grid = _currentAllLayerDict.Find(layer))
+        for (auto& [index, tile] : target)
+            for (int point : Footprint(*tile))
+                if (const int* count = grid->Find(point); count && !occ.Contains(point)) occ.Add(point, *count);
+    return occ;
+}
+
+void CardManager::SimulateTakeOut(LayerSimulation& sim, BaseCard* tile) const {
+    PreRemoveCardsOnlyData(*tile, sim.occ, false);
+    sim.target.Remove(tile->Index);
+    sim.removed.Add(tile->Index, tile);
+}
+
+void CardManager::SimulateClearing(LayerSimulation& sim) const {
+    // Every group of side-free tiles that pair leaves at once, three of a key too.
+    while (true) {
+        std::vector<BaseCard*> sideFree;
+        for (auto& [index, tile] : sim.target)
+            if (std::find(sim.canUse.begin(), sim.canUse.end(), index) != sim.canUse.end()) sideFree.push_back(tile);
+        bool cleared = false;
+        for (auto& [key, group] : GroupByPairingKey(sideFree, false)) {
+            if (group.size() < 2) continue;
+            for (BaseCard* tile : group) SimulateTakeOut(sim, tile);
+            cleared = true;
+        }
+        if (!cleared) return;
+        PreUpdateCardStatus(sim.layer, sim.canUse, sim.target, sim.occ);
+    }
+}
+
+void CardManager::RepairSimulatedLayer(LayerSimulation& sim, bool isAuto) {
+    // The partner of an odd tile of a higher layer needs no partner here.
+    BaseCard* exempt = nullptr;
+    for (auto& [index, tile] : sim.target)
+        if (tile->singleFlag) {
+            exempt = tile;
+            break;
+        }
+    if (exempt) {
+        SimulateTakeOut(sim, exempt);
+        PreUpdateCardStatus(sim.layer, sim.canUse, sim.target, sim.occ);
+    }
+
+    std::vector<BaseCard*> rest;
+    std::vector<int> positions = sim.canUse;
+    for (auto& [index, tile] : sim.target) {
+        rest.push_back(tile);
+        if (std::find(sim.canUse.begin(), sim.canUse.end(), index) == sim.canUse.end()) positions.push_back(index);
+    }
+    for (BaseCard* tile : rest) RemoveCardsOnlyData(*tile, false, true);
+
+    // The largest groups first, so they land on the side-free points.
+    std::vector<std::vector<BaseCard*>> groups;
+    for (auto& [key, group] : GroupByPairingKey(rest, true)) groups.push_back(std::move(group));
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::vector<BaseCard*> queue;
+    for (auto& group : groups) queue.insert(queue.end(), group.begin(), group.end());
+
+    sim.target.Clear();
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        BaseCard& tile = *queue[k];
+        MoveCardsLogicalTo(tile, positions[k], sim.layer, true, false);
+        EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+        sim.target.Add(positions[k], &tile);
+    }
+    VantorFramework::LDebug::Log("Done");
+    // The same points are taken as before, so the side-free points are too: canUse stands.
 }
 
 void CardManager::PreUpdateCardStatus(int layer, std::vector<int>& curreneLayerCanUseList, const LayerTiles& currentLayerTargetList,

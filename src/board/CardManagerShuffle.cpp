@@ -14,6 +14,7 @@
 #include <map>
 
 #include "board/CardConfig.h"
+#include "board/BoardConstants.h"
 #include "board/CardManager.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
@@ -21,7 +22,7 @@
 #include "engine/Random.h"
 
 namespace {
-constexpr float kFlightSeconds = 1;
+using BoardConstants::kFlightSeconds;
 // Deals a player's shuffle may take to leave a free pair before the tiles are laid out afresh.
 constexpr int kRedeals = 10;
 
@@ -218,138 +219,168 @@ BaseCard* CardManager::GetCardFromTotalCardsGroup(int lastSingleCardID, CardGrou
     return tile;
 }
 
-void CardManager::ShuffleStrategy_2(bool isAuto) {
-    // Face groups: ordinary faces in order of first occurrence, then the seasons, then the flowers.
+CardManager::CardGroups CardManager::GroupByPairingKey(const std::vector<BaseCard*>& tiles, bool flowersFirst) {
     CardGroups groups;
     std::vector<BaseCard*> seasons, flowers;
-    for (BaseCard* tile : _shuffuleAllCards) {
+    for (BaseCard* tile : tiles) {
         const int key = PairingKey(tile->ID);
         if (key == -1) seasons.push_back(tile);
         else if (key == -2) flowers.push_back(tile);
         else groups[key].push_back(tile);
     }
-    if (!seasons.empty()) groups.Add(-1, std::move(seasons));
-    if (!flowers.empty()) groups.Add(-2, std::move(flowers));
+    auto add = [&](int key, std::vector<BaseCard*>& members) {
+        if (!members.empty()) groups.Add(key, std::move(members));
+    };
+    if (flowersFirst) {
+        add(-2, flowers);
+        add(-1, seasons);
+    } else {
+        add(-1, seasons);
+        add(-2, flowers);
+    }
+    return groups;
+}
 
+void CardManager::ShuffleStrategy_2(bool isAuto) {
+    CardGroups groups = GroupByPairingKey(_shuffuleAllCards, false);
     // Where the collected tiles stand now, per layer.
     SlotMap<int, std::vector<int>> recorded;
     for (BaseCard* tile : _shuffuleAllCards) {
         recorded[tile->Layer].push_back(tile->Index);
         tile->singleFlag = false;
     }
+    const float chance = ChapterDataModel::Instance().NeedPrologue() ? 0.0f
+                         : isAuto                                    ? Config().cardProbability
+                                                                     : Config().cardProbability2;
+
+    LayerDeal deal(groups, chance, isAuto);
+    for (int layer : DealLayerOrder(recorded)) {
+        const std::vector<int>* here = recorded.Find(layer);
+        if (!here) continue;
+        deal.layer = layer;
+        deal.remaining = DealPositions(layer, *here, isAuto);
+        // A layer without a point to fill passes the partner of the odd tile above on downwards.
+        if (deal.remaining.empty()) continue;
+        deal.freeHere = _curCanUseCardIndex.Find(layer);
+        int n = static_cast<int>(deal.remaining.size());
+        if (deal.odd) {
+            if (DealPartner(deal)) --n;
+            deal.odd = nullptr;
+        }
+        if (n % 2 == 1 && !groups.Empty()) {
+            DealOddTile(deal);
+            --n;
+        }
+        DealPairs(deal, n);
+    }
+
+    PreSimulationAndFix(isAuto);
+    UpdateUseableStatus(true);
+}
+
+std::vector<int> CardManager::DealLayerOrder(const SlotMap<int, std::vector<int>>& recorded) const {
     // The level's layers; a layer the loaded level lacks still gets its tiles dealt back.
     std::vector<int> layers = _currentAllCardsConfig.Keys();
     for (auto& [layer, indices] : recorded)
         if (!Contains(layers, layer)) layers.push_back(layer);
     std::sort(layers.begin(), layers.end(), std::greater<>());
+    return layers;
+}
 
-    const float chance = ChapterDataModel::Instance().NeedPrologue() ? 0.0f
-                         : isAuto                                    ? Config().cardProbability
-                                                                     : Config().cardProbability2;
+std::vector<int> CardManager::DealPositions(int layer, const std::vector<int>& standing, bool isAuto) const {
+    // The loading deal takes the layer's points in the level file's order. They are the points
+    // the tiles stand on, unless the board is not the file's: then the tiles keep their own.
+    const auto& fileLayers = _levelData.IndexListPerLayerList;
+    if (isAuto && layer < static_cast<int>(fileLayers.size()) && SamePoints(fileLayers[layer].LayerIndexList, standing))
+        return fileLayers[layer].LayerIndexList;
+    return standing;
+}
 
-    BaseCard* odd = nullptr;  // the tile the layer above left without a partner
-    int oddKey = 0;
-    for (int layer : layers) {
-        const std::vector<int>* here = recorded.Find(layer);
-        if (!here) continue;
-        // The loading deal takes the layer's points in the level file's order. They are the points
-        // the tiles stand on, unless the board is not the file's: then the tiles keep their own.
-        std::vector<int> remaining = *here;
-        const auto& fileLayers = _levelData.IndexListPerLayerList;
-        if (isAuto && layer < static_cast<int>(fileLayers.size()) && SamePoints(fileLayers[layer].LayerIndexList, *here))
-            remaining = fileLayers[layer].LayerIndexList;
-        // A layer without a point to fill passes the partner of the odd tile above on downwards.
-        if (remaining.empty()) continue;
-        int n = static_cast<int>(remaining.size());
+void CardManager::DealPlace(LayerDeal& deal, BaseCard& tile, const std::vector<int>& candidates) {
+    const int position = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
+    MoveCardsLogicalTo(tile, position, deal.layer, false, true);
+    EffectMoveTo(tile, kFlightSeconds, !deal.isAuto, false);
+    deal.remaining.erase(std::find(deal.remaining.begin(), deal.remaining.end(), position));
+}
 
-        const std::vector<int>* freeHere = _curCanUseCardIndex.Find(layer);
-        auto isRemaining = [&](int i) { return Contains(remaining, i); };
-        auto place = [&](BaseCard& tile, const std::vector<int>& candidates) {
-            const int position = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
-            MoveCardsLogicalTo(tile, position, layer, false, true);
-            EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
-            remaining.erase(std::find(remaining.begin(), remaining.end(), position));
-        };
-
-        // The partner of the odd tile above, under it or apart from it.
-        if (odd) {
-            if (BaseCard* partner = GetCardFromTotalCardsGroup(oddKey, groups)) {
-                const float r = Random::Value();
-                const std::array<int, 9> block = Footprint(*odd);
-                auto inBlock = [&](int i) { return std::find(block.begin(), block.end(), i) != block.end(); };
-                std::vector<int> candidates;
-                if (chance > r) {
-                    candidates = Filter(remaining, inBlock);
-                    if (candidates.empty()) {
-                        if (freeHere) candidates = Filter(*freeHere, isRemaining);
-                        else candidates = Filter(remaining, [&](int i) { return CenterIndexCanUsePerLayer(i, layer); });
-                    }
-                } else {
-                    if (freeHere) {
-                        candidates = Filter(*freeHere, [&](int i) { return !inBlock(i) && isRemaining(i); });
-                    } else {
-                        // The points that would have an open side if every position of the layer held a tile.
-                        OccupancyGrid counts;
-                        for (int position : remaining) {
-                            BaseCard probe(-1, layer, position);
-                            probe.UpdateBounds(_colPointsNum, _rowPointsNum);
-                            for (int point : Footprint(probe))
-                                if (int* count = counts.Find(point)) ++*count;
-                                else counts.Add(point, 1);
-                        }
-                        candidates = Filter(remaining, [&](int i) { return !inBlock(i) && CenterIndexCanUsePerLayer(i, layer, &counts); });
-                    }
-                    // Kept apart from its partner where the layer allows it.
-                    if (candidates.empty()) candidates = Filter(remaining, [&](int i) { return !inBlock(i); });
-                    partner->singleFlag = true;
-                }
-                if (candidates.empty()) candidates = remaining;
-                place(*partner, candidates);
-                --n;
-            }
-            odd = nullptr;
-        }
-
-        // This layer's own odd tile.
-        if (n % 2 == 1 && !groups.Empty()) {
-            std::vector<int> candidates;
-            if (freeHere) candidates = Filter(*freeHere, isRemaining);
+bool CardManager::DealPartner(LayerDeal& deal) {
+    // The partner of the odd tile above, under it or apart from it.
+    BaseCard* partner = GetCardFromTotalCardsGroup(deal.oddKey, deal.groups);
+    if (!partner) return false;
+    const std::vector<int>& remaining = deal.remaining;
+    const int layer = deal.layer;
+    auto isRemaining = [&](int i) { return Contains(remaining, i); };
+    const float r = Random::Value();
+    const std::array<int, 9> block = Footprint(*deal.odd);
+    auto inBlock = [&](int i) { return std::find(block.begin(), block.end(), i) != block.end(); };
+    std::vector<int> candidates;
+    if (deal.chance > r) {
+        candidates = Filter(remaining, inBlock);
+        if (candidates.empty()) {
+            if (deal.freeHere) candidates = Filter(*deal.freeHere, isRemaining);
             else candidates = Filter(remaining, [&](int i) { return CenterIndexCanUsePerLayer(i, layer); });
-            if (candidates.empty()) candidates = remaining;
-            int key = groups.begin()->first;
-            for (auto& [k, tiles] : groups)
-                if (tiles.size() % 2 == 1) {
-                    key = k;
-                    break;
-                }
-            BaseCard* tile = GetCardFromTotalCardsGroup(key, groups);
-            place(*tile, candidates);
-            odd = tile;
-            oddKey = key;
-            --n;
         }
-
-        // Pairs of one key on random remaining positions.
-        while (n > 0 && !groups.Empty()) {
-            bool pairLeft = false;
-            for (auto& [key, tiles] : groups) pairLeft = pairLeft || tiles.size() >= 2;
-            if (!pairLeft || n == 1) {
-                // Only on a board whose faces do not come in whole pairs: single tiles fill the layer.
-                place(*GetCardFromTotalCardsGroup(groups.begin()->first, groups), remaining);
-                --n;
-                continue;
+    } else {
+        if (deal.freeHere) {
+            candidates = Filter(*deal.freeHere, [&](int i) { return !inBlock(i) && isRemaining(i); });
+        } else {
+            // The points that would have an open side if every position of the layer held a tile.
+            OccupancyGrid counts;
+            for (int position : remaining) {
+                BaseCard probe(-1, layer, position);
+                probe.UpdateBounds(_colPointsNum, _rowPointsNum);
+                for (int point : Footprint(probe))
+                    if (int* count = counts.Find(point)) ++*count;
+                    else counts.Add(point, 1);
             }
-            const std::vector<int> keys = groups.Keys();
-            int key = keys[Random::Range(0, static_cast<int>(keys.size()))];
-            while (groups.At(key).size() < 2) key = keys[Random::Range(0, static_cast<int>(keys.size()))];
-            BaseCard* first = GetCardFromTotalCardsGroup(key, groups);
-            BaseCard* second = GetCardFromTotalCardsGroup(key, groups);
-            place(*first, remaining);
-            place(*second, remaining);
-            n -= 2;
+            candidates = Filter(remaining, [&](int i) { return !inBlock(i) && CenterIndexCanUsePerLayer(i, layer, &counts); });
         }
+        // Kept apart from its partner where the layer allows it.
+        if (candidates.empty()) candidates = Filter(remaining, [&](int i) { return !inBlock(i); });
+        partner->singleFlag = true;
     }
+    if (candidates.empty()) candidates = remaining;
+    DealPlace(deal, *partner, candidates);
+    return true;
+}
 
-    PreSimulationAndFix(isAuto);
-    UpdateUseableStatus(true);
+void CardManager::DealOddTile(LayerDeal& deal) {
+    // This layer's own odd tile, from the first group left with an odd count, on a free point.
+    std::vector<int> candidates;
+    if (deal.freeHere) candidates = Filter(*deal.freeHere, [&](int i) { return Contains(deal.remaining, i); });
+    else candidates = Filter(deal.remaining, [&](int i) { return CenterIndexCanUsePerLayer(i, deal.layer); });
+    if (candidates.empty()) candidates = deal.remaining;
+    int key = deal.groups.begin()->first;
+    for (auto& [k, tiles] : deal.groups)
+        if (tiles.size() % 2 == 1) {
+            key = k;
+            break;
+        }
+    BaseCard* tile = GetCardFromTotalCardsGroup(key, deal.groups);
+    DealPlace(deal, *tile, candidates);
+    deal.odd = tile;
+    deal.oddKey = key;
+}
+
+void CardManager::DealPairs(LayerDeal& deal, int n) {
+    // Pairs of one key on random remaining positions.
+    CardGroups& groups = deal.groups;
+    while (n > 0 && !groups.Empty()) {
+        bool pairLeft = false;
+        for (auto& [key, tiles] : groups) pairLeft = pairLeft || tiles.size() >= 2;
+        if (!pairLeft || n == 1) {
+            // Only on a board whose faces do not come in whole pairs: single tiles fill the layer.
+            DealPlace(deal, *GetCardFromTotalCardsGroup(groups.begin()->first, groups), deal.remaining);
+            --n;
+            continue;
+        }
+        const std::vector<int> keys = groups.Keys();
+        int key = keys[Random::Range(0, static_cast<int>(keys.size()))];
+        while (groups.At(key).size() < 2) key = keys[Random::Range(0, static_cast<int>(keys.size()))];
+        BaseCard* first = GetCardFromTotalCardsGroup(key, groups);
+        BaseCard* second = GetCardFromTotalCardsGroup(key, groups);
+        DealPlace(deal, *first, deal.remaining);
+        DealPlace(deal, *second, deal.remaining);
+        n -= 2;
+    }
 }
