@@ -345,3 +345,37 @@ TEST_F(BoardHintUndo, AHintAskedForWhileTilesFlyHomeOutlinesThemWhereTheyAreOnly
     }
     EXPECT_GT(waited, 0) << "some hint marked a tile still in flight";
 }
+
+TEST_F(BoardHintUndo, AHintDrawsAmongEveryPairableGroupAndMarksItsFirstTwoTilesAcrossLayers) {
+    // Free tiles of three faces, the 7s on both layers: each hint marks one group, the first two
+    // of it in visit order (layers in map order, each layer's free tiles in list order), and over
+    // many hints every group is drawn.
+    BaseCard* lower7 = PlaceAt(7, 5, 0);
+    BaseCard* lower7b = PlaceAt(7, 5, 3);
+    BaseCard* lower3 = PlaceAt(3, 5, 6);
+    BaseCard* lower9 = PlaceAt(9, 9, 0);
+    BaseCard* lower9b = PlaceAt(9, 9, 3);
+    BaseCard* upper7 = PlaceAt(7, 1, 0, 1);
+    BaseCard* upper3 = PlaceAt(3, 1, 6, 1);
+    Ready();
+    ASSERT_EQ(FreeFaces().size(), 7u);
+    std::vector<Node*> markers = RootsNamed("-3");
+    auto marks = [&](const BaseCard* t) {
+        const Vector3 at = t->cardObj->Position() + Vector3{0, 0, -0.1f};
+        return Near(markers[0]->Position(), at) || Near(markers[1]->Position(), at);
+    };
+    // Layer 0 is visited first: its 7s before the 7 above them.
+    const std::vector<std::pair<const BaseCard*, const BaseCard*>> expected = {{lower7, lower7b}, {lower3, upper3}, {lower9, lower9b}};
+    std::vector<int> drawn(expected.size(), 0);
+    for (int hint = 0; hint < 60; ++hint) {
+        ASSERT_TRUE(Board().ShowHintsEffect());
+        int matched = -1;
+        for (std::size_t g = 0; g < expected.size(); ++g)
+            if (marks(expected[g].first) && marks(expected[g].second)) matched = static_cast<int>(g);
+        ASSERT_GE(matched, 0) << "hint " << hint << " marks the first two of a group";
+        ++drawn[static_cast<std::size_t>(matched)];
+        EXPECT_FALSE(marks(upper7)) << "the third 7 is never marked";
+        Board().HideHintsEffect();
+    }
+    for (std::size_t g = 0; g < drawn.size(); ++g) EXPECT_GT(drawn[g], 5) << "group " << g << " is drawn too";
+}

@@ -400,3 +400,30 @@ TEST_F(BoardPlay, TheShippedRefusalShakeTremblesWithinTheTilesOwnEdge) {
     EXPECT_LT(farthest, CardManager::CARDS_XOFFSET) << "within its own edge";
     ExpectNear(blocked->cardObj->Position(), home, "back in place");
 }
+
+TEST_F(BoardPlay, MatchingTheLastFreePairOfAJammedBoardEndsTheLevelAsStuck) {
+    // A free pair beside two stacks of two, a 6 over a 7 and a 7 over a 6: once the pair has gone
+    // no free pair is left. The board says so when the flight lands: the record's stuck type, the
+    // level-over event and the stuck screen, with the result still open.
+    BaseCard* a = PlaceAt(5, 1, 0);
+    BaseCard* b = PlaceAt(5, 1, 3);
+    PlaceAt(7, 5, 0);
+    PlaceAt(6, 5, 0, 1);
+    PlaceAt(6, 9, 0);
+    PlaceAt(7, 9, 0, 1);
+    Ready();
+    DataModel& record = DataModel::Instance();
+    record.CurrentStuckType = DataModel::StuckType::Hint;
+    int over = 0;
+    record.DelLevelOver.Subscribe([&] { ++over; });
+    Match(a, b);
+    Frames(200);
+    EXPECT_EQ(over, 0) << "not while the flight runs";
+    EXPECT_TRUE(screens.empty());
+    Frames(30);
+    EXPECT_EQ(record.CurrentStuckType, DataModel::StuckType::GameStuck);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(screens, (std::vector<std::string>{DataModel::UI::UI_STUCK}));
+    EXPECT_EQ(record.ResultStatus, ResultStatus::Continue);
+    EXPECT_FALSE(Board().CheckCardsCanContinue());
+}
