@@ -9,6 +9,8 @@
 
 Component::~Component() { StopAllRoutines(); }
 
+bool Component::IsGoingAway() const { return IsDestroying() || (_node && _node->IsGoingAway()); }
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
@@ -41,13 +43,13 @@ void Component::Configure(const nlohmann::json& values) {
         throw std::invalid_argument("this component takes no template values");
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine, LifetimeToken owner) {
     if (!_node->ActiveInHierarchy() || IsDestroying()) {
         // A routine cannot start on an inactive host: it is dropped unrun.
         Log::Warning("a routine could not start: its host " + _node->Name() + " is inactive");
         return RoutineHandle{};
     }
-    auto state = Engine::Current().Routines().Start(this, std::move(routine));
+    auto state = Engine::Current().Routines().Start(this, std::move(routine), std::move(owner));
     std::erase_if(_routines, [](auto& w) { return w.expired(); });
     _routines.push_back(state);
     return RoutineHandle{state};

@@ -9,7 +9,8 @@
 //    was ever awake.
 //  - OnApplicationPause(bool) and OnApplicationQuit: to every awake component.
 // A routine (StartRoutine) lives on its host: it ends when the host is destroyed or its node is
-// deactivated; disabling the component alone does not stop it.
+// deactivated; disabling the component alone does not stop it. A plain object that starts a
+// routine on a shared host ties it to its own Lifetime, so the routine ends with it too.
 #pragma once
 
 #include <memory>
@@ -32,12 +33,15 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, awake and on a node that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return _enableCalled; }
+    /// This component, its node or an ancestor of its node is marked for destruction.
+    bool IsGoingAway() const override;
 
     template <class T>
     T* GetComponent() const;
 
     /// Starts a routine on this host: it runs at once up to its first wait, then once per frame.
-    RoutineHandle StartRoutine(Routine routine);
+    /// Tied to an owner's Lifetime, it also ends (never resuming) once that Lifetime ends.
+    RoutineHandle StartRoutine(Routine routine, LifetimeToken owner = {});
     void StopAllRoutines();
 
     /// Sets the values a template gives this component; called before Awake. The default accepts

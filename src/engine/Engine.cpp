@@ -1,10 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "engine/FileLoader.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -31,7 +31,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine is running");
+    PAGODA_ASSERT(g_current, "no engine is running");
     return *g_current;
 }
 
@@ -40,10 +40,8 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 void Engine::Guard(const char* what, const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " failed: " + e.what());
     } catch (...) {
-        Log::Error(std::string(what) + " failed with an unknown error");
+        Log::Failure(std::string(what) + " failed");
     }
 }
 

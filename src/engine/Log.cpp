@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -83,6 +84,17 @@ void Write(LogLevel level, std::string_view text) {
     st.listeners.Raise(level, line);
 }
 
+void Failure(std::string_view what) {
+    std::string message = "an unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+    }
+    Error(std::string(what) + ": " + message);
+}
+
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -98,6 +110,11 @@ bool Enabled() {
 void SetEchoToStderr(bool echo) {
     std::lock_guard lock(State().mutex);
     State().echo = echo;
+}
+
+bool EchoesToStderr() {
+    std::lock_guard lock(State().mutex);
+    return State().echo;
 }
 
 bool OpenFile(const std::string& path) {

@@ -17,6 +17,9 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
+/// In a catch block: logs "<what>: <message>" as an error for whatever is being handled; a thrown
+/// value that is not a std::exception reads "an unknown error".
+void Failure(std::string_view what);
 
 void SetEnabled(bool enabled);
 bool Enabled();
@@ -24,6 +27,7 @@ bool Enabled();
 bool OpenFile(const std::string& path);
 /// Also echo to stderr (on by default; tests may turn it off to keep their output short).
 void SetEchoToStderr(bool echo);
+bool EchoesToStderr();
 EventToken AddListener(std::function<void(LogLevel, const std::string&)> listener);
 void RemoveListener(EventToken token);
 

@@ -1,9 +1,9 @@
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/Scene.h"
 
@@ -17,6 +17,12 @@ bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->_parent)
         if (!n->_activeSelf || n->_building || n->_destroying) return false;
     return true;
+}
+
+bool Node::IsGoingAway() const {
+    for (const Node* n = this; n; n = n->_parent)
+        if (n->_destroying) return true;
+    return false;
 }
 
 void Node::SetActive(bool active) {
@@ -72,7 +78,7 @@ void Node::SetSiblingIndex(int index) {
 std::unique_ptr<Node> Node::DetachFromParent() {
     auto& siblings = _scene.SiblingsOf(_parent);
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
-    assert(it != siblings.end());
+    PAGODA_ASSERT(it != siblings.end(), "a node is among its parent's children");
     auto self = std::move(*it);
     siblings.erase(it);
     return self;
@@ -80,7 +86,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent == _parent) return;
-    assert(parent != this && !(parent && parent->IsChildOf(this)) && "a node cannot become its own descendant");
+    PAGODA_ASSERT(parent != this && !(parent && parent->IsChildOf(this)), "a node cannot become its own descendant");
     Vector3 world = Position();
     Vector3 worldScale = LossyScale();
     auto self = DetachFromParent();

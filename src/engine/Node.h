@@ -50,6 +50,8 @@ public:
     void SetActive(bool active);
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
+    /// This node or one of its ancestors is marked for destruction.
+    bool IsGoingAway() const override;
 
     // -- transform (rotation is about the z axis, in degrees)
     Vector3 LocalPosition() const { return _localPosition; }

@@ -14,6 +14,9 @@ public:
 
     /// Destroy has been asked for; the object goes at the end of the frame.
     bool IsDestroying() const { return _destroying; }
+    /// This object or what holds it (a component's node, a node's ancestors) is marked for
+    /// destruction: as good as gone, though still in memory until the end of the frame.
+    virtual bool IsGoingAway() const { return _destroying; }
 
 protected:
     bool _destroying = false;
@@ -39,10 +42,10 @@ public:
         auto life = _life.lock();
         return life && *life ? static_cast<T*>(*life) : nullptr;
     }
-    /// The object while it is neither deleted nor marked for destruction.
+    /// The object while it is not deleted and neither it nor anything holding it is going away.
     T* Live() const {
         T* object = Get();
-        return object && !object->IsDestroying() ? object : nullptr;
+        return object && !static_cast<const Object*>(object)->IsGoingAway() ? object : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

@@ -1,9 +1,9 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
+#include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -20,7 +20,7 @@ double Now(bool unscaled) {
     return unscaled ? t.unscaledTime : t.time;
 }
 void Suspend(RoutineState* state, std::coroutine_handle<> leaf, Wait wait) {
-    assert(state && "a Routine must be started on a host before it waits");
+    PAGODA_ASSERT(state, "a Routine must be started on a host before it waits");
     state->leaf = leaf;
     state->wait = std::move(wait);
 }
@@ -37,9 +37,10 @@ void RoutineHandle::Stop() {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* host, Routine routine) {
+std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* host, Routine routine, LifetimeToken owner) {
     auto state = std::make_shared<RoutineState>();
     state->host = host;
+    state->owner = std::move(owner);
     if (!routine.Valid()) {
         state->finished = true;
         return state;
@@ -64,10 +65,8 @@ void RoutineScheduler::Run(RoutineState& state, long long frame) {
         if (auto error = root.promise().error) {
             try {
                 std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("a routine failed: ") + e.what());
             } catch (...) {
-                Log::Error("a routine failed with an unknown error");
+                Log::Failure("a routine failed");
             }
         }
         state.routine = Routine{};
@@ -87,7 +86,7 @@ void RoutineScheduler::ResumeAll(long long frame) {
     for (std::size_t i = 0; i < count; ++i) {
         auto state = _routines[i];
         if (state->finished || state->lastRunFrame == frame) continue;
-        if (!state->host.Live()) {
+        if (!state->host.Live() || state->owner.Expired()) {
             Stop(*state);
             continue;
         }
@@ -104,8 +103,8 @@ void RoutineScheduler::ResumeAll(long long frame) {
                         return true;
                 },
                 state->wait);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("a routine's wait condition failed: ") + e.what());
+        } catch (...) {
+            Log::Failure("a routine's wait condition failed");
             Stop(*state);
             continue;
         }

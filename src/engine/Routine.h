@@ -7,8 +7,9 @@
 // A routine is started on a host component (Component::StartRoutine) and resumed once per frame,
 // after Update, in the order routines were started. Waiting asks for the frames it needs: every
 // frame for NextFrame and WaitUntil (its condition is polled, so prefer a timed wait or an event
-// for long waits), the frame at its end for WaitForSeconds. Stopping it (by handle, or by its host going
-// away) destroys the coroutine frame with its locals; it never resumes again.
+// for long waits), the frame at its end for WaitForSeconds. Stopping it (by handle, or by its host
+// going away, or the Lifetime it is tied to ending) destroys the coroutine frame with its locals;
+// it never resumes again.
 // Lambdas that are coroutines must not capture by reference what dies before the routine ends.
 // With g++ 12, make an awaited routine in a local first (`Routine r = Load(path, callback);
 // co_await std::move(r);`): temporaries with destructors inside a co_await expression are freed
@@ -24,6 +25,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/Lifetime.h"
 #include "engine/Object.h"
 
 class Component;
@@ -144,6 +146,7 @@ struct RoutineState {
     std::coroutine_handle<> leaf;   // the innermost suspended coroutine: the one to resume
     routine_detail::Wait wait;
     Ref<Component> host;
+    LifetimeToken owner;  // the Lifetime it is tied to, if any
     long long lastRunFrame = -1;
     bool running = false;
     bool finished = false;  // ran to its end, failed, or was stopped
@@ -167,7 +170,7 @@ private:
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
-    std::shared_ptr<RoutineState> Start(Component* host, Routine routine);
+    std::shared_ptr<RoutineState> Start(Component* host, Routine routine, LifetimeToken owner = {});
     /// Resumes each routine whose wait is over, in start order.
     void ResumeAll(long long frame);
     static void Stop(RoutineState& state);

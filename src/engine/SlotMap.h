@@ -3,7 +3,6 @@
 // (hints, gangs, shuffles) read its maps in this order, so it must never depend on hashing.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>

@@ -52,9 +52,11 @@ Tween& Tween::SetUpdate(bool unscaled) {
 Tween& Tween::SetTarget(Object* target) {
     _target.Reset(target);
     _hasTarget = target != nullptr;
-    Node* node = dynamic_cast<Node*>(target);
-    if (auto* component = dynamic_cast<Component*>(target)) node = &component->GetNode();
-    _targetNode.Reset(node);
+    return *this;
+}
+
+Tween& Tween::TieTo(LifetimeToken owner) {
+    _owner = std::move(owner);
     return *this;
 }
 
@@ -149,7 +151,7 @@ void Tween::Complete() {
 void Tween::Kill(bool complete) {
     if (!_active) return;
     auto keep = shared_from_this();
-    if (TargetGone()) {
+    if (Gone()) {
         KillSilently();
         return;
     }
@@ -176,18 +178,14 @@ void Tween::Release() {
     _onKill = nullptr;
 }
 
-bool Tween::TargetGone() const {
-    if (!_hasTarget) return false;
-    Object* target = _target.Get();
-    if (!target || target->IsDestroying()) return true;
-    for (Node* n = _targetNode.Get(); n; n = n->Parent())
-        if (n->IsDestroying()) return true;
-    return false;
+bool Tween::Gone() const {
+    if (_owner.Expired()) return true;
+    return _hasTarget && !_target.Live();
 }
 
 bool Tween::Alive() {
     if (!_active) return false;
-    if (TargetGone()) {
+    if (Gone()) {
         KillSilently();
         return false;
     }
@@ -316,19 +314,16 @@ void TweenManager::Advance(const FrameTime& frame) {
     for (std::size_t i = 0; i < count; ++i) {
         Tween* tween = _tweens[i].get();
         if (!tween->_active || tween->_nested) continue;
-        if (tween->TargetGone()) {
+        if (tween->Gone()) {
             tween->KillSilently();
             continue;
         }
         if (!tween->_playing || tween->_complete || tween->_madeInFrame >= frame.frameCount) continue;
         try {
             tween->Step(tween->_unscaled ? frame.unscaledDeltaTime : frame.deltaTime);
-        } catch (const std::exception& e) {
-            // A getter or setter failed: the tween would fail again every frame.
-            Log::Error(std::string("a tween failed and was killed: ") + e.what());
-            tween->KillSilently();
         } catch (...) {
-            Log::Error("a tween failed with an unknown error and was killed");
+            // A getter or setter failed: the tween would fail again every frame.
+            Log::Failure("a tween failed and was killed");
             tween->KillSilently();
         }
     }

@@ -9,7 +9,8 @@
 //
 // Safety: a tween with a target (SetTarget; the node helpers set it themselves) is killed silently,
 // with no callback, as soon as its target is deleted or marked for destruction (or an ancestor
-// node is), so its setter never touches a dead object.
+// node is), so its setter never touches a dead object. A tween tied to a Lifetime (TieTo) is
+// killed the same way once that Lifetime ends, so its callbacks never reach a dead owner.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/Ease.h"
+#include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -51,6 +53,8 @@ public:
     Tween& SetUpdate(bool unscaled);
     /// The object the tween animates: kill-by-target finds it, and its death kills the tween.
     Tween& SetTarget(Object* target);
+    /// Ties the tween to its owner's lifetime: when that ends, the tween is killed silently.
+    Tween& TieTo(LifetimeToken owner);
     Tween& SetId(int id);
     Tween& SetId(std::string id);
     /// On by default: a completed tween is killed. Off, it stays complete and can be restarted.
@@ -122,7 +126,8 @@ private:
 
     void SeekLoop(long long loop, double local, bool fire);
     void ShowStart();
-    bool TargetGone() const;
+    /// The target or the owner is gone: the tween must die without a callback.
+    bool Gone() const;
     void Step(float dt);
 
     float _delay = 0;
@@ -131,8 +136,8 @@ private:
     bool _unscaled = false;
     bool _autoKill = true;
     Ref<Object> _target;
-    Ref<Node> _targetNode;  // the target, or the node of a target component
     bool _hasTarget = false;
+    LifetimeToken _owner;
     std::variant<std::monostate, int, std::string> _id;
 
     std::function<void()> _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;

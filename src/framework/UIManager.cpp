@@ -15,18 +15,9 @@
 
 namespace {
 std::string TypeError(int value) { return "未登记的UI类型--" + std::to_string(value); }
-
-/// The screen while it and its object live: a screen whose object is being destroyed is gone.
-BaseUI* Alive(const Ref<BaseUI>& ref) {
-    BaseUI* ui = ref.Live();
-    if (!ui) return nullptr;
-    for (const Node* n = &ui->GetNode(); n; n = n->Parent())
-        if (n->IsDestroying()) return nullptr;
-    return ui;
-}
 }  // namespace
 
-UIManager::UIManager() : _self(std::make_shared<UIManager*>(this)) {}
+UIManager::UIManager() = default;
 UIManager::~UIManager() = default;
 
 // [SECTION] Install
@@ -53,7 +44,7 @@ void UIManager::Uninstall() {
     while (!_stackCurrentUI.empty()) {
         Ref<BaseUI> top = _stackCurrentUI.back();
         _stackCurrentUI.pop_back();
-        if (BaseUI* ui = Alive(top)) ui->Close(true, false);
+        if (BaseUI* ui = top.Live()) ui->Close(true, false);
     }
     std::vector<std::string> paths = _dictLoadedAllUIs.Keys();
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) Close(*it, true);
@@ -101,14 +92,15 @@ void UIManager::HideFade(float time, std::function<void()> callBack) {
         return;
     }
     _fadeImage.Live()->CrossFadeAlpha(0, time, false);
-    std::weak_ptr<UIManager*> self = _self;
+    // The caller's callback runs even if the manager has gone by then; the manager's own steps not.
+    LifetimeToken owner = _lifetime;
     if (callBack) _delHideCallBack.push_back(std::move(callBack));
-    _delHideCallBack.push_back([self] {
-        if (auto s = self.lock())
-            if (ui::Image* image = (*s)->_fadeImage.Live()) image->SetRaycastTarget(false);
+    _delHideCallBack.push_back([this, owner] {
+        if (owner.Expired()) return;
+        if (ui::Image* image = _fadeImage.Live()) image->SetRaycastTarget(false);
     });
-    _delHideCallBack.push_back([self] {
-        if (auto s = self.lock()) (*s)->_delHideCallBack.clear();
+    _delHideCallBack.push_back([this, owner] {
+        if (!owner.Expired()) _delHideCallBack.clear();
     });
     // The chain as it stands now: a later HideFade does not change what this one runs.
     auto chain = _delHideCallBack;
@@ -121,12 +113,12 @@ void UIManager::HideFade(float time, std::function<void()> callBack) {
 
 BaseUI* UIManager::Loaded(const std::string& uiName) const {
     const Ref<BaseUI>* ref = _dictLoadedAllUIs.Find(uiName);
-    return ref ? Alive(*ref) : nullptr;
+    return ref ? ref->Live() : nullptr;
 }
 
 BaseUI* UIManager::Current(const std::string& uiName) const {
     const Ref<BaseUI>* ref = _dictCurrentShowUIs.Find(uiName);
-    return ref ? Alive(*ref) : nullptr;
+    return ref ? ref->Live() : nullptr;
 }
 
 BaseUI* UIManager::GetUIByName(const std::string& name) const { return Loaded(name); }
@@ -134,7 +126,7 @@ BaseUI* UIManager::GetUIByName(const std::string& name) const { return Loaded(na
 std::vector<BaseUI*> UIManager::StackUIs() const {
     std::vector<BaseUI*> out;
     for (auto it = _stackCurrentUI.rbegin(); it != _stackCurrentUI.rend(); ++it)
-        if (BaseUI* ui = Alive(*it)) out.push_back(ui);
+        if (BaseUI* ui = it->Live()) out.push_back(ui);
     return out;
 }
 
@@ -143,7 +135,7 @@ std::vector<std::string> UIManager::CurrentUINames() const { return _dictCurrent
 std::vector<std::string> UIManager::LoadedUINames() const {
     std::vector<std::string> names;
     for (auto& [name, ref] : _dictLoadedAllUIs)
-        if (Alive(ref)) names.push_back(name);
+        if (ref.Live()) names.push_back(name);
     return names;
 }
 
@@ -240,7 +232,7 @@ void UIManager::LoadUniqueUI(const std::string& uiName) {
         return;
     }
     for (const Ref<BaseUI>& ref : Others())
-        if (BaseUI* other = Alive(ref)) other->Close(false, true);
+        if (BaseUI* other = ref.Live()) other->Close(false, true);
     if (BaseUI* ui = Loaded(uiName)) {
         _dictCurrentShowUIs.Set(uiName, ui);
         ui->Show(false);
@@ -249,13 +241,13 @@ void UIManager::LoadUniqueUI(const std::string& uiName) {
 
 void UIManager::LoadStackUI(const std::string& uiName) {
     if (!_stackCurrentUI.empty())
-        if (BaseUI* top = Alive(_stackCurrentUI.back())) top->Close(false, true);
+        if (BaseUI* top = _stackCurrentUI.back().Live()) top->Close(false, true);
     BaseUI* ui = Loaded(uiName);
     if (!ui) throw std::runtime_error("UIManager catch an error");
     Ref<BaseUI> keep(ui);
     if (ui->IsShowing()) ui->OnShow();
     else ui->Show(false);
-    if (BaseUI* live = Alive(keep); live && std::none_of(_stackCurrentUI.begin(), _stackCurrentUI.end(), [&](auto& r) { return r.Get() == live; }))
+    if (BaseUI* live = keep.Live(); live && std::none_of(_stackCurrentUI.begin(), _stackCurrentUI.end(), [&](auto& r) { return r.Get() == live; }))
         _stackCurrentUI.emplace_back(live);
 }
 
@@ -297,7 +289,7 @@ bool UIManager::CloseCurrent(const std::string& uiName, bool isDestroy) {
 void UIManager::UnLoadParallelUI(const std::string& uiName, bool isDestroy) {
     if (!CloseCurrent(uiName, isDestroy)) return;
     for (const Ref<BaseUI>& ref : Others()) {
-        BaseUI* other = Alive(ref);
+        BaseUI* other = ref.Live();
         if (!other) continue;
         if (other->IsShowing()) {
             other->OnShow();
@@ -311,7 +303,7 @@ void UIManager::UnLoadParallelUI(const std::string& uiName, bool isDestroy) {
 void UIManager::UnLoadUniqueUI(const std::string& uiName, bool isDestroy) {
     if (!CloseCurrent(uiName, isDestroy)) return;
     for (const Ref<BaseUI>& ref : Others())
-        if (BaseUI* other = Alive(ref)) other->Show(true);
+        if (BaseUI* other = ref.Live()) other->Show(true);
 }
 
 void UIManager::UnLoadStackUI(bool isDestroy) {
@@ -319,13 +311,13 @@ void UIManager::UnLoadStackUI(bool isDestroy) {
     if (_stackCurrentUI.size() >= 2) {
         Ref<BaseUI> top = _stackCurrentUI.back();
         _stackCurrentUI.pop_back();
-        if (BaseUI* ui = Alive(top)) ui->Close(isDestroy, false);
+        if (BaseUI* ui = top.Live()) ui->Close(isDestroy, false);
         if (!_stackCurrentUI.empty())
-            if (BaseUI* below = Alive(_stackCurrentUI.back())) below->Show(true);
+            if (BaseUI* below = _stackCurrentUI.back().Live()) below->Show(true);
     } else if (_stackCurrentUI.size() == 1) {
         Ref<BaseUI> top = _stackCurrentUI.back();
         _stackCurrentUI.pop_back();
-        if (BaseUI* ui = Alive(top)) ui->Close(isDestroy, false);
+        if (BaseUI* ui = top.Live()) ui->Close(isDestroy, false);
     }
 }
 
@@ -334,7 +326,7 @@ bool UIManager::ClearPopUpStackArray() {
     auto stack = std::move(_stackCurrentUI);
     _stackCurrentUI.clear();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if (BaseUI* ui = Alive(*it)) ui->Close(false, false);
+        if (BaseUI* ui = it->Live()) ui->Close(false, false);
     return true;
 }
 
@@ -342,5 +334,5 @@ void UIManager::OnEscapeCallback() {
     if (_stackCurrentUI.empty()) return;
     Ref<BaseUI> top = _stackCurrentUI.back();
     _stackCurrentUI.pop_back();
-    if (BaseUI* ui = Alive(top)) ui->Close(false, false);
+    if (BaseUI* ui = top.Live()) ui->Close(false, false);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Lifetime.h"
 #include "engine/Object.h"
 #include "engine/SlotMap.h"
 #include "framework/BaseUI.h"
@@ -114,6 +115,6 @@ private:
     /// delay ends schedules a chain that still holds the first call's callback, which so runs
     /// twice.
     std::vector<std::function<void()>> _delHideCallBack;
-    /// Delayed steps hold this weakly, so a step outliving the manager does nothing.
-    std::shared_ptr<UIManager*> _self;
+    /// The delayed steps keep a token of it, so a step outliving the manager does nothing.
+    Lifetime _lifetime;
 };

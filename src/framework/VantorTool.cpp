@@ -31,8 +31,8 @@ MonoForCorouting& VantorTool::Host() {
     return *host;
 }
 
-void VantorTool::DelayPlayFunction(float time, std::function<void()> func) {
-    Host().StartRoutine(Delay(time, std::move(func)));
+void VantorTool::DelayPlayFunction(float time, std::function<void()> func, LifetimeToken owner) {
+    Host().StartRoutine(Delay(time, std::move(func)), std::move(owner));
 }
 
 void VantorTool::WaitUntilFunction(std::function<bool()> conditionFunc, std::function<void()> func) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Lifetime.h"
 #include "engine/Object.h"
 #include "framework/MonoForCorouting.h"
 #include "framework/SingletonMono.h"
@@ -20,8 +21,9 @@ class VantorTool : public Base::SingletonMono<VantorTool> {
 public:
     /// Runs `func` once, in the first frame at least `time` seconds (game time) from now.
     /// Every call is independent; nothing cancels a delay, but destroying the host ends every
-    /// delay and wait still pending on it (they never run).
-    static void DelayPlayFunction(float time, std::function<void()> func);
+    /// delay and wait still pending on it (they never run), and a delay tied to an owner's
+    /// Lifetime never runs once that Lifetime has ended.
+    static void DelayPlayFunction(float time, std::function<void()> func, LifetimeToken owner = {});
     /// Runs `func` once, in the first later frame in which `conditionFunc` returns true; the
     /// condition is asked once per frame. An empty condition is a programmer error (it throws
     /// std::invalid_argument).

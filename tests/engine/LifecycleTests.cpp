@@ -138,6 +138,25 @@ TEST_F(LifecycleTest, RefKnowsWhenItsObjectIsGone) {
     EXPECT_EQ(comp.Get(), nullptr);
 }
 
+TEST_F(LifecycleTest, EverythingBelowANodeBeingDestroyedReadsAsNotLive) {
+    Node* parent = GetScene().CreateNode("parent");
+    Node* child = GetScene().CreateNode("child", parent);
+    Node* grandchild = GetScene().CreateNode("grandchild", child);
+    Node* sibling = GetScene().CreateNode("sibling");
+    Ref<Node> childRef = child;
+    Ref<Recorder> deep = grandchild->AddComponent<Recorder>("deep");
+    Ref<Recorder> beside = sibling->AddComponent<Recorder>("beside");
+    GetScene().Destroy(parent);
+    EXPECT_EQ(childRef.Get(), child) << "still in memory until the end of the frame";
+    EXPECT_EQ(childRef.Live(), nullptr);
+    EXPECT_NE(deep.Get(), nullptr);
+    EXPECT_EQ(deep.Live(), nullptr) << "a component two levels below the destroyed node";
+    EXPECT_NE(beside.Live(), nullptr) << "a node outside the subtree is untouched";
+    App().Frame();
+    EXPECT_EQ(deep.Get(), nullptr);
+    EXPECT_NE(beside.Live(), nullptr);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsItsNode) {
     Node* n = GetScene().CreateNode("n");
     auto* a = n->AddComponent<Recorder>("a");
@@ -171,12 +190,14 @@ TEST_F(LifecycleTest, BuiltSubtreeWakesAfterItIsComplete) {
 TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("tile 7 is gone"); }
+        void LateUpdate() override { throw 7; }  // not a std::exception
     };
     GetScene().CreateNode("t")->AddComponent<Thrower>();
     GetScene().CreateNode("r")->AddComponent<Recorder>("r");
     Take();
     App().Frame();
-    EXPECT_EQ(log.Count(LogLevel::Error, "tile 7 is gone"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Update failed: tile 7 is gone"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "LateUpdate failed: an unknown error"), 1);
     EXPECT_EQ(Take(), (Calls{"r.Start", "r.Update", "r.LateUpdate"}));
 }
 

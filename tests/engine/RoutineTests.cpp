@@ -145,6 +145,83 @@ TEST_F(RoutineTest, AnUncaughtFailureIsLoggedAndEndsOnlyThatRoutine) {
     EXPECT_EQ(after, 3);
 }
 
+TEST_F(RoutineTest, AWaitConditionThatThrowsEndsOnlyItsRoutineWhateverItThrows) {
+    struct Case {
+        const char* what;
+        std::function<bool()> condition;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"std", [] () -> bool { throw std::runtime_error("no board"); }, "wait condition failed: no board"},
+                          Case{"int", [] () -> bool { throw 42; }, "wait condition failed: an unknown error"},
+                          Case{"string", [] () -> bool { throw "text"; }, "wait condition failed: an unknown error"}}) {
+        SCOPED_TRACE(c.what);
+        LogCapture caseLog;
+        int alive = 0, after = 0, others = 0;
+        host->StartRoutine([](int& a, int& n, std::function<bool()> condition) -> Routine {
+            Alive guard(&a);
+            WaitUntil until{std::move(condition)};
+            co_await std::move(until);
+            ++n;
+        }(alive, after, c.condition));
+        auto other = host->StartRoutine([](int& n) -> Routine {
+            for (;;) {
+                co_await NextFrame{};
+                ++n;
+            }
+        }(others));
+        App().Step(0.03);
+        EXPECT_EQ(caseLog.Count(LogLevel::Error, c.logged), 1);
+        EXPECT_EQ(alive, 0) << "the failed routine is ended and its frame freed";
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(others, 3) << "the frame and the other routines go on";
+        other.Stop();
+    }
+}
+
+TEST_F(RoutineTest, ARoutineTiedToALifetimeNeverResumesOnceItEnds) {
+    auto owner = std::make_unique<Lifetime>();
+    int alive = 0, steps = 0, untied = 0;
+    auto handle = host->StartRoutine([](int& a, int& s) -> Routine {
+        Alive guard(&a);
+        for (;;) {
+            co_await WaitForSeconds{0.01};
+            ++s;
+        }
+    }(alive, steps), *owner);
+    host->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++n;
+        }
+    }(untied));
+    App().Step(0.02);
+    EXPECT_EQ(steps, 2);
+    owner.reset();  // the owner goes between frames, as a reset singleton does
+    App().Step(0.05);
+    EXPECT_EQ(steps, 2) << "never resumed after its owner went";
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(untied, 7) << "routines of the same host not tied to it go on";
+}
+
+TEST_F(RoutineTest, EndingALifetimeEndsWhatWasTiedSoFarButNotWhatIsTiedAfter) {
+    Lifetime owner;
+    int first = 0, second = 0;
+    auto count = [](int& n) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++n;
+        }
+    };
+    host->StartRoutine(count(first), owner);
+    App().Frame();
+    owner.End();
+    host->StartRoutine(count(second), owner);
+    App().Step(0.03);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3);
+}
+
 TEST_F(RoutineTest, StoppedRoutineNeverResumesAndFreesItsLocals) {
     int alive = 0, steps = 0;
     auto handle = host->StartRoutine([](int& a, int& s) -> Routine {

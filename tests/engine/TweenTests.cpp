@@ -514,6 +514,27 @@ TEST_F(TweenTest, SequenceCallbacksRunInTheFrameTheirTimeIsReachedInTheOrderAdde
     EXPECT_EQ(calls, (Calls{{"zero", 1}, {"b", 25}, {"a", 50}, {"c", 50}, {"end", 100}}));
 }
 
+TEST_F(TweenTest, ATweenTiedToALifetimeDiesSilentlyWhenItEnds) {
+    auto owner = std::make_unique<Lifetime>();
+    std::vector<std::string> calls;
+    auto seq = Sequence::Create();
+    seq->TieTo(*owner);
+    seq->Append(Linear(10, 1))
+        .InsertCallback(0.25f, [&] { calls.push_back("quarter"); })
+        .InsertCallback(0.5f, [&] { calls.push_back("half"); })
+        .OnComplete([&] { calls.push_back("complete"); })
+        .OnKill([&] { calls.push_back("kill"); });
+    float other = 0;
+    auto untied = Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1);
+    Frames(30);
+    owner.reset();
+    Frames(100);
+    EXPECT_EQ(calls, (std::vector<std::string>{"quarter"})) << "nothing after the owner went";
+    EXPECT_FALSE(seq->IsActive());
+    EXPECT_NEAR(value, 3, 0.01) << "the value stays where the last step left it";
+    EXPECT_EQ(other, 1.0f) << "an untied tween goes on";
+}
+
 TEST_F(TweenTest, JoinStartsWithThePreviousItemAndAppendAfterTheLongest) {
     Node* n = GetScene().CreateNode("n");
     int scaleCompletes = 0;

@@ -2,7 +2,9 @@
 // what happens when the host is destroyed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "SingletonReset.h"
@@ -45,6 +47,17 @@ TEST_F(VantorToolTest, DelaysAreIndependentAndRunByTheirOwnTimes) {
     VantorTool::DelayPlayFunction(0.2f, [&] { order.push_back(2); });
     Run(0.5);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(VantorToolTest, ADelayTiedToALifetimeThatEndsNeverRuns) {
+    std::vector<std::string> ran;
+    auto owner = std::make_unique<Lifetime>();
+    VantorTool::DelayPlayFunction(0.3f, [&] { ran.push_back("tied"); }, *owner);
+    VantorTool::DelayPlayFunction(0.3f, [&] { ran.push_back("untied"); });
+    Run(0.1);
+    owner.reset();
+    Run(0.5);
+    EXPECT_EQ(ran, (std::vector<std::string>{"untied"}));
 }
 
 TEST_F(VantorToolTest, HostIsHiddenKeptAcrossLoadsAndShared) {
