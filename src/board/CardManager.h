@@ -24,6 +24,7 @@
 #include "board/CardsEvent.h"
 #include "board/LevelData.h"
 #include "engine/Event.h"
+#include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/SlotMap.h"
@@ -148,7 +149,7 @@ public:
     void StartGang();
     /// Pairing keys: the face for ordinary faces, −1 for the seasons, −2 for the flowers.
     using GangStacks = SlotMap<int, std::vector<BaseCard*>>;
-    Routine IGangEluminate(GangStacks canGangPairs, std::weak_ptr<int> alive);
+    Routine IGangEluminate(GangStacks canGangPairs);
     float ComboLeftTime() const { return _comboLeftTime; }
     /// (time left, combo level) whenever a combo starts or ends.
     Event<float, int> DelCallComboInfo;
@@ -264,7 +265,7 @@ private:
     /// Statuses, free indices and tints of every tile in map order; `visit` (may be empty) sees
     /// each tile after its status is set.
     void StatusPass(bool terminate, const std::function<void(BaseCard&, int index)>& visit);
-    Routine LoadRoutine(int level, std::weak_ptr<int> alive);
+    Routine LoadRoutine(int level);
     /// Throws naming the faces of `faces` that have no picture.
     void CheckFacePictures(const std::vector<int>& faces, const std::string& fileName) const;
     void ShowScreenOrLog(const char* path);
@@ -329,8 +330,9 @@ private:
     std::array<Vector3, 4> _nowBound{};
     bool _frameWhenLanded = false;  // the camera frames the board when the last return flight lands
     EventToken _touchToken = 0;
-    // Expires with the board, so a load still in flight when the board is destroyed stops.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    // Ends with the board: the load, the gang and the flights still under way when the board is
+    // destroyed stop there, their callbacks never reaching it.
+    Lifetime _lifetime;
 
     // play: flights, motion, input and sounds (CardManagerMatch.cpp)
     /// A running match flight and the tweens that move each of its two tiles, so that a tile

@@ -59,10 +59,10 @@ void CardManager::StartGang() {
             if ((*it)->Status == CardStatus::CanUse) stacks[PairingKey((*it)->ID)].push_back(*it);
     }
     PlaySound(DataModel::Sound::Sound_GANG);
-    _gang = VantorFramework::VantorTool::VantorTool::Host().StartRoutine(IGangEluminate(std::move(stacks), _alive));
+    _gang = VantorFramework::VantorTool::VantorTool::Host().StartRoutine(IGangEluminate(std::move(stacks)), _lifetime);
 }
 
-Routine CardManager::IGangEluminate(GangStacks canGangPairs, std::weak_ptr<int> alive) {
+Routine CardManager::IGangEluminate(GangStacks canGangPairs) {
     SetInputEnabled(false);
     DelPlayGang.Raise();
     const CardConfig& config = Config();
@@ -72,7 +72,6 @@ Routine CardManager::IGangEluminate(GangStacks canGangPairs, std::weak_ptr<int> 
     const double interval = config.GangInterval;
     const int most = config.GangMaxNum;
     co_await WaitForSeconds{waitFirst};
-    if (alive.expired()) co_return;
 
     int taken = 0;
     bool full = false;
@@ -98,7 +97,6 @@ Routine CardManager::IGangEluminate(GangStacks canGangPairs, std::weak_ptr<int> 
                 break;
             }
             co_await WaitForSeconds{interval};
-            if (alive.expired()) co_return;
         }
         if (full) break;
     }

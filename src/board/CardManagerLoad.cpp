@@ -88,34 +88,31 @@ void CardManager::LoadAllCards(int level) {
     _loadError.clear();
     _currentAllLayerDict.Clear();
     _loading.Stop();  // a newer load replaces one still under way
-    _loading = VantorFramework::VantorTool::VantorTool::Host().StartRoutine(LoadRoutine(level, _alive));
+    _loading = VantorFramework::VantorTool::VantorTool::Host().StartRoutine(LoadRoutine(level), _lifetime);
 }
 
-Routine CardManager::LoadRoutine(int level, std::weak_ptr<int> alive) {
+Routine CardManager::LoadRoutine(int level) {
     std::string name = fmt::format("level_{0}.dat", level);
     std::string path = VantorFramework::AssetPathManager::Instance().GetStreamAssetDataPath(name, true);
     // The awaited routine is made before the co_await: this compiler mishandles temporaries (a
     // capturing lambda here) inside a co_await expression.
-    Routine read = VantorFramework::DocumentAccessor::Instance().LoadStreamingAsset(path, [this, alive, name](const std::string& text) {
-        if (!alive.expired()) SetUpLevel(text, name);
+    Routine read = VantorFramework::DocumentAccessor::Instance().LoadStreamingAsset(path, [this, name](const std::string& text) {
+        SetUpLevel(text, name);
     });
     try {
         co_await std::move(read);
     } catch (const std::exception& e) {
-        if (alive.expired()) co_return;
         _loadError = e.what();
         Log::Error(std::string("level ") + std::to_string(level) + " could not be loaded: " + _loadError);
         DelLoadFailed.Raise(level, _loadError);
         co_return;
     }
-    if (alive.expired() || CardsOnBoard() == 0) co_return;  // the set-up failed and said why
+    if (CardsOnBoard() == 0) co_return;  // the set-up failed and said why
     co_await NextFrame{};
-    if (alive.expired()) co_return;
     CameraController& camera = CameraController::Instance();
     camera.ResetCamera();
     CheckCameraPos(true, true);
     co_await NextFrame{};
-    if (alive.expired()) co_return;
     // The layered deal replaces the loader's random one: nothing moves, every tile stays on a point
     // of the level file, and the pre-simulation repairs the layers that would jam.
     Shuffle(true);

@@ -182,22 +182,17 @@ void CardManager::EffectMoveToMiddlePoint(BaseCard& t1, BaseCard& t2, std::funct
     flight.id = ++_lastFlightId;
     flight.tiles = {&left, &right};
     std::shared_ptr<Sequence> sequence = Sequence::Create();
-    std::weak_ptr<int> alive = _alive;
+    sequence->TieTo(_lifetime);
 
-    sequence->InsertCallback(0, [this, alive] {
-        if (alive.expired()) return;
+    sequence->InsertCallback(0, [this] {
         ++_movingQueueLeftNum;
         _canPlayBack = false;
     });
     AddFlightMotion(*sequence, flight, mid);
     const bool ownPuff = static_cast<bool>(action);
-    sequence->InsertCallback(meet, [this, alive, mid, ownPuff] {
-        if (!alive.expired()) PuffAt(mid, ownPuff);  // the midpoint of the two spots too
-    });
+    sequence->InsertCallback(meet, [this, mid, ownPuff] { PuffAt(mid, ownPuff); });  // the midpoint of the two spots too
     const int id = flight.id;
-    sequence->InsertCallback(end, [this, alive, id, action = std::move(action)] {
-        if (!alive.expired()) EndFlight(id, action);
-    });
+    sequence->InsertCallback(end, [this, id, action = std::move(action)] { EndFlight(id, action); });
 
     _flights.push_back(std::move(flight));
     TrackMotion(sequence);
@@ -311,7 +306,7 @@ void CardManager::EffectMoveTo(BaseCard& tile, float terminal, bool showEffect, 
     }
 
     std::shared_ptr<Sequence> sequence = Sequence::Create();
-    std::weak_ptr<int> alive = _alive;
+    sequence->TieTo(_lifetime);
     Ref<SpriteRenderer> sprite = sr;
     BaseCard* t = &tile;
     sequence->AppendCallback([sprite] {
@@ -319,12 +314,10 @@ void CardManager::EffectMoveTo(BaseCard& tile, float terminal, bool showEffect, 
     });
     sequence->Append(Tweens::LocalMove(obj, home, terminal));  // the tweening default ease
     sequence->Join(Tweens::Scale(obj, 1.0f, terminal));
-    sequence->AppendCallback([this, alive, sprite, t] {
-        if (alive.expired()) return;
+    sequence->AppendCallback([this, sprite, t] {
         if (SpriteRenderer* s = sprite.Live()) s->SetSortingOrder(AssignSortingOrder(*t));
     });
-    sequence->OnComplete([this, alive, useForce, t] {
-        if (alive.expired()) return;
+    sequence->OnComplete([this, useForce, t] {
         std::erase_if(_returns, [t](const auto& entry) { return entry.first == t || entry.second.expired(); });
         PlaceHintMarker(*t);
         CheckCameraPos(useForce, false);
@@ -360,10 +353,8 @@ void CardManager::EffectShakeCard(BaseCard& tile) {
     const GameConfig& config = GameConfig::Instance();
     TweenPtr shake = Tweens::Shake(obj, kShakeSeconds, config.strength, config.vib, config.random, false, true);
     BaseCard* t = &tile;
-    std::weak_ptr<int> alive = _alive;
-    shake->OnComplete([t, alive] {
-        if (!alive.expired()) t->IsVib = false;
-    });
+    shake->TieTo(_lifetime);
+    shake->OnComplete([t] { t->IsVib = false; });
     TrackMotion(shake);
 }
 

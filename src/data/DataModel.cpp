@@ -92,15 +92,15 @@ void DataModel::AddShuffles(int amount) { SetShuffleNum(AddHeld(ShuffleNum(), am
 // -- levels index --------------------------------------------------------------------------------
 
 void DataModel::LoadConfigs() {
-    VantorFramework::VantorTool::VantorTool::Host().StartRoutine(ReadLevelsIndex(this, _alive));
+    VantorFramework::VantorTool::VantorTool::Host().StartRoutine(ReadLevelsIndex(this), _lifetime);
 }
 
-Routine DataModel::ReadLevelsIndex(DataModel* self, std::weak_ptr<int> alive) {
+Routine DataModel::ReadLevelsIndex(DataModel* self) {
     std::string path = VantorFramework::AssetPathManager::Instance().GetStreamAssetDataPath(LEVELS_INDEX_FILE, true);
     // The callback and the load are named locals, not temporaries of the co_await expression:
     // this compiler destroys such temporaries twice when the routine is torn down mid-wait.
-    std::function<void(const std::string&)> onLoaded = [self, alive](const std::string& text) {
-        if (!alive.expired()) self->OnLevelsIndexLoaded(text);
+    std::function<void(const std::string&)> onLoaded = [self](const std::string& text) {
+        self->OnLevelsIndexLoaded(text);
     };
     Routine load = VantorFramework::DocumentAccessor::Instance().LoadStreamingAsset(path, std::move(onLoaded));
     co_await std::move(load);

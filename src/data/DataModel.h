@@ -12,6 +12,7 @@
 
 #include "data/PrefKey.h"
 #include "engine/Event.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "framework/Singleton.h"
 
@@ -175,14 +176,14 @@ public:
     ::ResultStatus ResultStatus = ::ResultStatus::Continue;
 
 private:
-    static Routine ReadLevelsIndex(DataModel* self, std::weak_ptr<int> alive);
+    static Routine ReadLevelsIndex(DataModel* self);
 
     int _currentLevel = -1;
     int _totalLevels = 0;
     std::vector<int> _totalLevelsList;
     int _hintNum = -1;
     int _shuffleNum = -1;
-    // Expires with the record, so an index read still in flight when the record is destroyed
+    // Ends with the record, so an index read still in flight when the record is destroyed
     // (singletons reset between runs) hands its text to no one.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    Lifetime _lifetime;
 };
