@@ -67,11 +67,14 @@ TEST_F(RestartTest, ProgressSurvivesARestart) {
     const int hints = record.HintNum();
     EndRun();
     ASSERT_TRUE(std::filesystem::exists(TempDir() + "/prefs.json"));
+    // The run really ended: no record, missions or chapters are left in memory to read back from.
+    ASSERT_FALSE(DataModel::HasInstance());
+    ASSERT_FALSE(MissionDataModel::HasInstance());
+    ASSERT_FALSE(ChapterDataModel::HasInstance());
 
     dots.clear();
     StartRun();
     DataModel& again = DataModel::Instance();
-    EXPECT_NE(&again, &record);
     EXPECT_EQ(again.CurrentLevel(), 12);
     EXPECT_EQ(again.UnLockedMaxLevel(), 13);
     EXPECT_EQ(again.GetLevelTime(12), 80);
