@@ -10,9 +10,6 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source folder>")
 endif()
 
-# Where a quoted include is looked for after the including file's own folder: the include roots
-# the build gives libraries and tests.
-set(include_roots src tests tests/support tests/support/framework)
 
 # --- The table ------------------------------------------------------------------------------------
 file(STRINGS "${ROOT}/cmake/layers.txt" table_lines)
@@ -43,6 +40,15 @@ foreach(line IN LISTS table_lines)
     string(REGEX REPLACE "[ \t]+" ";" rest "${rest}")
     string(MAKE_C_IDENTIFIER "${current}" id)
     list(APPEND allow_${id} ${rest})
+  endif()
+endforeach()
+
+# Where a quoted include is looked for after the including file's own folder: the include roots
+# the build gives libraries and tests (src/, tests/, and each test support folder).
+set(include_roots src tests)
+foreach(layer IN LISTS layers)
+  if(layer MATCHES "^tests/support")
+    list(APPEND include_roots "${layer}")
   endif()
 endforeach()
 

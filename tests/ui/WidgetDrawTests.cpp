@@ -1,10 +1,9 @@
-// What images (plain, filled, sliced) and particles draw, the UI animation kinds, and the references a template lists.
+// What images (plain, filled, sliced) and particles draw, and the UI animation kinds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "UiTest.h"
 #include "WidgetTest.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/AnimationManager.h"
 
 namespace {
 
@@ -147,16 +145,16 @@ TEST_F(ImageTest, TheUiAnimationKindsDriveAnchoredPositionGroupAlphaAndFill) {
         {"type": "TweenAnimation", "id": "1", "kind": "anchoredPosition", "from": [-1500, -517], "to": [0, -517], "duration": 0.5,
          "ease": "OutBack"},
         {"type": "TweenAnimation", "id": "1", "kind": "alpha", "from": 0, "to": 1, "duration": 0.25},
-        {"type": "TweenAnimation", "id": "3", "kind": "fill", "to": 0.25, "duration": 0.2}]})");
-    AnimArray all = AnimationManager::GetAllAnim(node);
+        {"type": "TweenAnimation", "id": "3", "kind": "fill", "to": 0.25, "duration": 0.2, "autoPlay": false}]})");
+    auto& animations = *node->GetComponent<TweenAnimation>();
     auto& rect = *node->GetComponent<ui::RectTransform>();
     EXPECT_EQ(rect.AnchoredPosition(), (Vector2{-1500, -517})) << "a from-value is applied when the animation is made";
-    AnimationManager::Restart(all, "1");
+    EXPECT_EQ(animations.RestartById("1"), 2);
     App().Step(0.6);
     EXPECT_EQ(rect.AnchoredPosition(), (Vector2{0, -517}));
     EXPECT_FLOAT_EQ(node->GetComponent<ui::CanvasGroup>()->Alpha(), 1);
     EXPECT_FLOAT_EQ(node->GetComponent<ui::Image>()->FillAmount(), 1);
-    AnimationManager::Restart(all, "3");
+    EXPECT_EQ(animations.RestartById("3"), 1);
     App().Step(0.3);
     EXPECT_FLOAT_EQ(node->GetComponent<ui::Image>()->FillAmount(), 0.25f);
 }
@@ -203,82 +201,6 @@ TEST_F(ImageTest, AnEmitterEmitsAtItsRateWhilePlayingAndStopsWhenAsked) {
     node->SetActive(false);
     node->SetActive(true);
     EXPECT_TRUE(emitter.IsPlaying()) << "shown again, it plays again";
-}
-
-// [SECTION] References
-
-class ReferencesTest : public UiTest {};
-
-TEST_F(ReferencesTest, AScreenFindsTheNodesSpritesAndTemplatesItsTemplateLists) {
-    Resources::RegisterSprite("UI/Star", std::make_shared<Sprite>(Sprite{"Star", "", 8, 8, 100}));
-    AddTemplate("Prefabs/UI/Refs", R"({"name": "Canvas_Refs", "components": [{"type": "Canvas"},
-        {"type": "TestScreen", "label": "R", "nodeType": 1,
-         "refs": {"content": {"node": "Container_Anim/Content"}, "stars": {"nodes": ["Stars/B", "Stars/A"]},
-                  "star": {"sprite": "UI/Star"}, "missing": {"sprite": "UI/Nope"}, "scene": {"template": "Scenes/UIRoot"}}}],
-      "children": [{"name": "Container_Anim", "children": [{"name": "Content"}]},
-                   {"name": "Stars", "children": [{"name": "A"}, {"name": "B"}]}]})");
-    Install();
-    auto* screen = dynamic_cast<BaseUI*>(Screens().Show("Prefabs/UI/Refs"));
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->GetRefNode("content")->Name(), "Content");
-    auto stars = screen->GetRefNodes("stars");
-    ASSERT_EQ(stars.size(), 2u);
-    EXPECT_EQ(stars[0]->Name(), "B");
-    EXPECT_EQ(screen->GetRefSprite("star")->pixelWidth, 8);
-    EXPECT_EQ(screen->GetRefSprite("missing"), nullptr);
-    EXPECT_NE(screen->GetRefTemplate("scene"), nullptr);
-    EXPECT_THROW(screen->GetRefNode("star"), std::runtime_error) << "a sprite reference is no node";
-    EXPECT_THROW(screen->GetRefNode("nope"), std::runtime_error);
-}
-
-struct BadTemplateCase {
-    const char* name;
-    const char* json;
-    const char* message;
-};
-
-class BadTemplateTest : public UiTest, public ::testing::WithParamInterface<BadTemplateCase> {};
-
-TEST_P(BadTemplateTest, FailsNamingTheTemplateAndTheNode) {
-    Install();
-    try {
-        AddTemplate("Prefabs/UI/Bad", GetParam().json);
-        Screens().Show("Prefabs/UI/Bad");
-        FAIL() << "accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(GetScene().Find("Canvas_Bad"), nullptr) << "nothing of it was built";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    References, BadTemplateTest,
-    ::testing::Values(
-        BadTemplateCase{"AMissingNode",
-                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen", "refs": {"content": {"node": "Container_Anim/Content"}}}],
-                            "children": [{"name": "Container_Anim"}]})",
-                        "Prefabs/UI/Bad.json: node Canvas_Bad: component TestScreen: reference 'content' names no node "
-                        "'Container_Anim/Content'"},
-        BadTemplateCase{"AMissingNodeDeeper",
-                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen"}],
-                            "children": [{"name": "Slider", "components": [{"type": "Slider", "refs": {"fill": {"node": "Fill"}}}]}]})",
-                        "Prefabs/UI/Bad.json: node Canvas_Bad/Slider: component Slider: reference 'fill' names no node 'Fill'"},
-        BadTemplateCase{"AMalformedReference",
-                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen", "refs": {"content": "Container_Anim"}}]})",
-                        "Prefabs/UI/Bad.json: node Canvas_Bad: component TestScreen: reference 'content'"},
-        BadTemplateCase{"AnUnknownWidgetValue",
-                        R"({"name": "Canvas_Bad", "components": [{"type": "TestScreen"}],
-                            "children": [{"name": "Label", "components": [{"type": "Text", "fontsize": 4}]}]})",
-                        "Prefabs/UI/Bad.json: node Canvas_Bad/Label: component Text: unknown field 'fontsize'"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(BadJsonTest, AMalformedTemplateNamesItsFileAndWhere) {
-    try {
-        Template::Parse(R"({"name": "Canvas_Bad", "children": [)", "Prefabs/UI/Bad.json");
-        FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Prefabs/UI/Bad.json: ", 0), 0u) << e.what();
-    }
 }
 
 }  // namespace

@@ -1,24 +1,14 @@
-// The link-style label, the frame-rate overlay, and the screen part of start-up: the screen
-// manager installed through its proxy with fading on, and the 0.5 s fade-in whatever the
-// configured fade time.
+// The link-style label and the frame-rate overlay.
 #include <gtest/gtest.h>
 
-#include "SingletonReset.h"
 #include "WidgetTest.h"
-#include "app/GameApp.h"
-#include "data/GameConfig.h"
 #include "engine/Application.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetPathManager.h"
 #include "framework/LDebug.h"
 #include "framework/ShowFPS.h"
-#include "framework/UIManager.h"
-#include "framework/UIProxy.h"
 #include "framework/VantorTool.h"
 
 namespace {
@@ -115,43 +105,6 @@ TEST_F(WidgetTest, TheFrameRateOverlayMeasuresOverTwoSecondsAndSetsSixtyFramesAS
     GetScene().Destroy(&fps->GetNode());
     App().Frame();
     EXPECT_EQ(GetScene().Find("ShowFPS_Overlay"), nullptr);
-}
-
-// [SECTION] Start-up
-
-class StartUpTest : public SingletonReset {
-protected:
-    StartUpTest() {
-        Resources::AddRoot(kAssets + "/Resources");
-        VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
-    }
-    ~StartUpTest() override { Resources::Reset(); }
-    const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
-};
-
-TEST_F(StartUpTest, TheScreenManagerComesUpWithFadingOnAndTheScreenFadesInOverHalfASecond) {
-    GameApp::BuildStartScene(GetScene(), kAssets);
-    GameConfig::Instance().FadeTime = 2;  // the start-up fade does not follow it
-    App().SetFrameStep(0.01f);
-    App().Frame();
-    UIManager& screens = UIManager::Instance();
-    EXPECT_EQ(UIProxy::Instance().Manager(), &screens);
-    ASSERT_NE(screens.RootCanvas(), nullptr);
-    EXPECT_EQ(screens.RootCanvas()->Tag(), "Canvas_Root");
-    EXPECT_TRUE(screens.UseFading());
-    ASSERT_TRUE(screens.LoadResourceFunc);
-    EXPECT_NE(screens.LoadResourceFunc("Scenes/UIRoot"), nullptr);
-    EXPECT_EQ(screens.LoadResourceFunc("Prefabs/UI/Nothing_Here"), nullptr);
-
-    ui::Image* fade = screens.FadeImage();
-    ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->FadeAlpha(), 1) << "the game starts covered";
-    App().Step(0.25);
-    EXPECT_NEAR(fade->FadeAlpha(), 0.5f, 0.03f);
-    EXPECT_TRUE(fade->RaycastTarget());
-    App().Step(0.27);
-    EXPECT_FLOAT_EQ(fade->FadeAlpha(), 0);
-    EXPECT_FALSE(fade->RaycastTarget()) << "uncovered, it lets taps through to the board";
 }
 
 }  // namespace

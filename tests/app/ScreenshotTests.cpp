@@ -66,7 +66,7 @@ protected:
     ScreenshotTest() {
         ComponentRegistry::Register<SampleScreen>("SampleScreen");
         ComponentRegistry::Register<SampleRow>("SampleRow");
-        Resources::AddRoot(PAGODA_SOURCE_DIR "/tests/ui/data");
+        Resources::AddRoot(PAGODA_SOURCE_DIR "/tests/app/data");
         Resources::AddRoot(PAGODA_MEDIA_DIR);
         BuildBoard();
         UIManager& screens = Install();
