@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: run test bench idlebench fuzz build deps clean install deb web serve webtest
+.PHONY: run test tsan bench idlebench fuzz build deps clean install deb web serve webtest
 PREFIX ?= /usr/local
 INSTALL_TARGETS = pagoda pagoda_icons pagoda_packaging_files
 FUZZ_SECONDS ?= 60
@@ -25,6 +25,17 @@ test: deps
 	@# The fuzzers run when clang and its libFuzzer runtime are there.
 	@if command -v clang++-14 >/dev/null && [ -f "$$(clang++-14 -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then \
 	  $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
+
+# The engine, framework, data, board, screens, services and app tests under ThreadSanitizer.
+TSAN_TESTS = engine_tests framework_tests data_tests board_tests app_tests
+TSAN_OPTIONAL_TESTS = screens_tests services_tests
+tsan: deps
+	@cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPAGODA_TSAN=ON -DPAGODA_WERROR=ON >/dev/null
+	@targets="$(TSAN_TESTS)"; for t in $(TSAN_OPTIONAL_TESTS); do \
+	  if [ -d "tests/$${t%_tests}" ]; then targets="$$targets $$t"; fi; done; \
+	  cmake --build build/tsan -j $(JOBS) --target $$targets
+	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_TESTS) $(TSAN_OPTIONAL_TESTS)))$$'
 
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_BENCH=ON >/dev/null

@@ -17,8 +17,10 @@ std::array<int, 9> CardManager::Footprint(const BaseCard& t) {
 }
 
 Vector3 CardManager::HomePosition(const BaseCard& t) {
-    return {CARDS_HALFWIDTH * t.ColIndex - CARDS_XOFFSET * t.Layer, CARDS_YOFFSET * t.Layer - CARDS_HALFHEIGHT * t.RowIndex,
-            -0.05f * t.Index - static_cast<float>(t.Layer)};
+    const auto col = static_cast<float>(t.ColIndex), row = static_cast<float>(t.RowIndex);
+    const auto layer = static_cast<float>(t.Layer), index = static_cast<float>(t.Index);
+    return {CARDS_HALFWIDTH * col - CARDS_XOFFSET * layer, CARDS_YOFFSET * layer - CARDS_HALFHEIGHT * row,
+            -0.05f * index - layer};
 }
 
 void CardManager::GenerateMapGrid(int layer) {

@@ -57,7 +57,8 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     /// From 0xRRGGBB and an alpha in [0, 1].
     static constexpr Color FromHex(unsigned rgb, float alpha = 1) {
-        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+        auto channel = [rgb](int shift) { return static_cast<float>((rgb >> shift) & 0xFF) / 255.0f; };
+        return {channel(16), channel(8), channel(0), alpha};
     }
     static constexpr Color Lerp(Color a, Color b, float t) {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -54,10 +54,12 @@ struct SceneRenderer::Batch {
         const float w = static_cast<float>(atlasWidth), h = static_cast<float>(atlasHeight);
         for (const Item& item : items) {
             const AtlasRegion& r = *item.region;
-            float u0 = r.x / w, v0 = r.y / h, u1 = (r.x + r.width) / w, v1 = (r.y + r.height) / h;
+            const auto x = static_cast<float>(r.x), y = static_cast<float>(r.y);
+            const auto rw = static_cast<float>(r.width), rh = static_cast<float>(r.height);
+            float u0 = x / w, v0 = y / h, u1 = (x + rw) / w, v1 = (y + rh) / h;
             if (item.white) {
-                u0 = u1 = (r.x + r.width / 2.0f) / w;
-                v0 = v1 = (r.y + r.height / 2.0f) / h;
+                u0 = u1 = (x + rw / 2.0f) / w;
+                v0 = v1 = (y + rh / 2.0f) / h;
             }
             if (item.flipX) std::swap(u0, u1);
             const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
