@@ -14,10 +14,10 @@
 
 namespace {
 // The camera's own axes: it looks along +z with y up.
-constexpr Vector3 kRight{1, 0, 0};
-constexpr Vector3 kUp{0, 1, 0};
-constexpr Vector3 kForward{0, 0, 1};
-constexpr float kBarMargin = 1.0f;  // world units between a covered edge and the board's inset
+constexpr Vector3 RIGHT{1, 0, 0};
+constexpr Vector3 UP{0, 1, 0};
+constexpr Vector3 FORWARD{0, 0, 1};
+constexpr float BAR_MARGIN = 1.0f;  // world units between a covered edge and the board's inset
 // World units (a tile is 1.14 wide; a pixel is about a fiftieth) within which the glide has landed.
 constexpr float SETTLED = 2e-3f;
 }  // namespace
@@ -26,10 +26,10 @@ void CSExtention::GetCameraBounds(const Camera& cam, CameraController::Corners& 
     float h = cam.OrthographicSize();
     float w = h * cam.Aspect();
     Vector3 p = cam.Position();
-    corners[0] = p - kRight * w + kUp * h;
-    corners[1] = p + kRight * w + kUp * h;
-    corners[2] = p - kRight * w - kUp * h;
-    corners[3] = p + kRight * w - kUp * h;
+    corners[0] = p - RIGHT * w + UP * h;
+    corners[1] = p + RIGHT * w + UP * h;
+    corners[2] = p - RIGHT * w - UP * h;
+    corners[3] = p + RIGHT * w - UP * h;
 }
 
 void CameraController::SetCam(Camera* cam) {
@@ -44,7 +44,7 @@ void CameraController::ResetCamera() {
     Camera* cam = GetCam();
     if (!cam) return;
     cam->SetOrthographicSize(10);
-    cam->GetNode().SetPosition(Vector3::Zero() - kForward * 100);
+    cam->GetNode().SetPosition(Vector3::Zero() - FORWARD * 100);
 }
 
 const CameraController::Corners& CameraController::GetEffectBounds() {
@@ -53,8 +53,8 @@ const CameraController::Corners& CameraController::GetEffectBounds() {
         CSExtention::GetCameraBounds(*cam, _camViewBounds);
         const float height = 2 * cam->OrthographicSize();
         // Beyond a bar the board keeps a little more room, so no tile's edge touches it.
-        if (_coveredTop > 0) top += _coveredTop * height + kBarMargin;
-        if (_coveredBottom > 0) bottom += _coveredBottom * height + kBarMargin;
+        if (_coveredTop > 0) top += _coveredTop * height + BAR_MARGIN;
+        if (_coveredBottom > 0) bottom += _coveredBottom * height + BAR_MARGIN;
     }
     _camViewBounds[0] += {1, -top, 0};
     _camViewBounds[1] += {-1, -top, 0};
@@ -77,7 +77,7 @@ void CameraController::MoveCamera(Vector3 pos) {
     // The board's centre goes to the middle of the part the screens leave free: the camera sits
     // that much off it, at the size it is heading for.
     const float freeCentre = (_coveredTop - _coveredBottom) * _targetSize;
-    _camTargetPos = pos * 0.5f + kRight * horizontalRatio + kUp * (verticalRatio + freeCentre);
+    _camTargetPos = pos * 0.5f + RIGHT * horizontalRatio + UP * (verticalRatio + freeCentre);
     if (Camera* cam = GetCam()) CSExtention::GetCameraBounds(*cam, _camViewBounds);
     Application::RequestFrame();  // the glide starts
 }

@@ -20,7 +20,7 @@ float Run(float t) {
     return Curve::run(t, 0.0f, 1.0f);
 }
 
-constexpr std::array<EaseEntry, 31> kEases = {{
+constexpr std::array<EaseEntry, 31> EASES = {{
     {Ease::Linear, "Linear", Run<E::linearEasing>},
     {Ease::InSine, "InSine", Run<E::sinusoidalInEasing>},
     {Ease::OutSine, "OutSine", Run<E::sinusoidalOutEasing>},
@@ -55,22 +55,22 @@ constexpr std::array<EaseEntry, 31> kEases = {{
 }};
 
 constexpr bool InDeclarationOrder() {
-    for (std::size_t i = 0; i < kEases.size(); ++i)
-        if (static_cast<std::size_t>(kEases[i].ease) != i) return false;
+    for (std::size_t i = 0; i < EASES.size(); ++i)
+        if (static_cast<std::size_t>(EASES[i].ease) != i) return false;
     return true;
 }
 static_assert(InDeclarationOrder(), "the table is indexed by the enumerator");
-static_assert(static_cast<std::size_t>(Ease::InOutBounce) + 1 == kEases.size(), "every curve has an entry");
+static_assert(static_cast<std::size_t>(Ease::InOutBounce) + 1 == EASES.size(), "every curve has an entry");
 
-constexpr std::array<Ease, kEases.size()> kAll = [] {
-    std::array<Ease, kEases.size()> all{};
-    for (std::size_t i = 0; i < kEases.size(); ++i) all[i] = kEases[i].ease;
+constexpr std::array<Ease, EASES.size()> ALL_EASES = [] {
+    std::array<Ease, EASES.size()> all{};
+    for (std::size_t i = 0; i < EASES.size(); ++i) all[i] = EASES[i].ease;
     return all;
 }();
 
 const EaseEntry& Entry(Ease ease) {
     auto i = static_cast<std::size_t>(ease);
-    return i < kEases.size() ? kEases[i] : kEases[0];  // a value cast from outside the enum eases linearly
+    return i < EASES.size() ? EASES[i] : EASES[0];  // a value cast from outside the enum eases linearly
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -91,9 +91,9 @@ float ApplyEase(Ease ease, float t) {
 std::string_view EaseName(Ease ease) { return Entry(ease).name; }
 
 Ease EaseFromName(std::string_view name) {
-    for (auto& entry : kEases)
+    for (auto& entry : EASES)
         if (SameIgnoringCase(entry.name, name)) return entry.ease;
     throw std::invalid_argument("unknown ease '" + std::string(name) + "'");
 }
 
-std::span<const Ease> AllEases() { return kAll; }
+std::span<const Ease> AllEases() { return ALL_EASES; }

@@ -7,12 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-
-namespace {
-// A wait of s seconds ends in the first frame whose time is at least s after it began; the
-// tolerance absorbs the rounding of summed frame steps (100 steps of 0.01 s must make 1 s).
-constexpr double kTimeTolerance = 1e-6;
-}
+#include "engine/Time.h"
 
 namespace routine_detail {
 double Now(bool unscaled) {
@@ -96,7 +91,7 @@ void RoutineScheduler::ResumeAll(long long frame) {
                 [&](auto& wait) -> bool {
                     using W = std::decay_t<decltype(wait)>;
                     if constexpr (std::is_same_v<W, routine_detail::TimedWait>)
-                        return routine_detail::Now(wait.unscaled) - wait.start + kTimeTolerance >= wait.seconds;
+                        return routine_detail::Now(wait.unscaled) - wait.start + TIME_TOLERANCE >= wait.seconds;
                     else if constexpr (std::is_same_v<W, WaitUntil>)
                         return !wait.condition || wait.condition();
                     else

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 
 namespace {
-constexpr double kTolerance = 1e-6;  // the tween timing tolerance (Tween.cpp)
 
 void CheckTime(float seconds, const char* what) {
     if (!(seconds >= 0) || !std::isfinite(seconds))
@@ -125,14 +125,14 @@ void Sequence::SeekTimeline(double time, bool fire) {
         if (TweenPtr child = _items[i].tween) {
             child->Goto(std::min(time - start, child->Length()), fire && forward);
         } else if (forward) {
-            if (!_items[i].fired && start <= time + kTolerance) {
+            if (!_items[i].fired && start <= time + TIME_TOLERANCE) {
                 _items[i].fired = true;
                 if (fire) {
                     std::function<void()> callback = _items[i].callback;
                     Fire(callback, "a sequence callback");
                 }
             }
-        } else if (start >= time - kTolerance) {
+        } else if (start >= time - TIME_TOLERANCE) {
             _items[i].fired = false;  // passed again on the way back: it runs again going forward
         }
         if (!Alive()) return;

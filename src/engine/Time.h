@@ -10,6 +10,10 @@ struct FrameTime {
     long long frameCount = 0;  // frames ticked so far, this one included
 };
 
+/// Waits, tweens and sequence callbacks end in the first frame whose time reaches their end within
+/// this many seconds: it absorbs the rounding of summed frame steps (100 steps of 0.01 s make 1 s).
+inline constexpr double TIME_TOLERANCE = 1e-6;
+
 /// The current engine's frame time (Engine::Current()).
 namespace Time {
 const FrameTime& Frame();

@@ -12,10 +12,7 @@
 #include "engine/Node.h"
 
 namespace {
-// A tween ends in the first frame whose elapsed time reaches its length; the tolerance absorbs the
-// rounding of summed frame steps (100 steps of 0.01 s must make 1 s), as routine waits do.
-constexpr double kTolerance = 1e-6;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double ENDLESS = std::numeric_limits<double>::infinity();
 
 long long CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().GetTime().frameCount : 0; }
 }  // namespace
@@ -108,10 +105,10 @@ bool Tween::HasId(const std::string& id) const {
 
 double Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return _duration;
-    return _loops < 0 ? kInfinity : _duration * _loops;
+    return _loops < 0 ? ENDLESS : _duration * _loops;
 }
 
-double Tween::Length() const { return _loops < 0 ? kInfinity : _delay + _duration * _loops; }
+double Tween::Length() const { return _loops < 0 ? ENDLESS : _delay + _duration * _loops; }
 
 double Tween::Elapsed(bool includeLoops) const {
     double played = std::clamp(_time - _delay, 0.0, Duration(true));
@@ -217,9 +214,9 @@ void Tween::Goto(double time, bool fire) {
     if (!Alive()) return;
     // Restoring to where it already is would overwrite what later tweens of a sequence set since.
     if (!fire && _started && time == _time) return;
-    bool wasWaiting = _time + kTolerance < _delay;
+    bool wasWaiting = _time + TIME_TOLERANCE < _delay;
     _time = time;
-    if (time + kTolerance < _delay) {
+    if (time + TIME_TOLERANCE < _delay) {
         if (_started && !wasWaiting) {  // moved back into the delay: show the start again
             _completedLoops = 0;
             _complete = false;
@@ -250,14 +247,14 @@ void Tween::Goto(double time, bool fire) {
         local = 0;
         atBoundary = true;
     } else {
-        if (!endless && played + kTolerance >= _duration * _loops) {
+        if (!endless && played + TIME_TOLERANCE >= _duration * _loops) {
             played = _duration * _loops;  // overshoot is clamped
             finished = true;
         }
-        completed = static_cast<long long>(std::floor((played + kTolerance) / _duration));
+        completed = static_cast<long long>(std::floor((played + TIME_TOLERANCE) / _duration));
         if (!endless) completed = std::min<long long>(completed, _loops);
         double boundary = static_cast<double>(completed) * _duration;
-        atBoundary = completed > 0 && played - boundary <= kTolerance;
+        atBoundary = completed > 0 && played - boundary <= TIME_TOLERANCE;
         local = atBoundary ? _duration : std::max(0.0, played - boundary);
     }
     long long loop = atBoundary ? completed - 1 : completed;

@@ -72,7 +72,7 @@ int CodePoints(std::string_view text) {
 
 // Main thread only, like the rest of the framework's settings.
 struct SaltSetting {
-    std::string salt{CryptoMD5::kDefaultSalt};
+    std::string salt{CryptoMD5::DEFAULT_SALT};
     bool registered = false;
 };
 SaltSetting& TheSalt() {
@@ -116,8 +116,8 @@ std::string CryptoMD5::GetFileHash(const std::string& filePath) const {
 }
 
 void CryptoMD5::SetSalt(std::string salt) {
-    if (CodePoints(salt) != kSaltLength)
-        throw std::invalid_argument("CryptoMD5::SetSalt: the salt must be exactly " + std::to_string(kSaltLength) +
+    if (CodePoints(salt) != SALT_LENGTH)
+        throw std::invalid_argument("CryptoMD5::SetSalt: the salt must be exactly " + std::to_string(SALT_LENGTH) +
                                     " characters, got \"" + salt + "\"");
     auto& setting = TheSalt();
     setting.salt = std::move(salt);
@@ -125,8 +125,8 @@ void CryptoMD5::SetSalt(std::string salt) {
         setting.registered = true;
         Base::SingletonRegistry::Register([] {
             auto& s = TheSalt();
-            bool changed = s.salt != kDefaultSalt;
-            s.salt = std::string(kDefaultSalt);
+            bool changed = s.salt != DEFAULT_SALT;
+            s.salt = std::string(DEFAULT_SALT);
             return changed;
         });
     }

@@ -25,8 +25,8 @@ public:
     /// only verifies with the same salt. Resetting the singletons restores the default.
     static void SetSalt(std::string salt);
     static const std::string& Salt();
-    static constexpr std::string_view kDefaultSalt = "Pagoda#Salt13";
-    static constexpr int kSaltLength = 13;
+    static constexpr std::string_view DEFAULT_SALT = "Pagoda#Salt13";
+    static constexpr int SALT_LENGTH = 13;
 };
 
 }  // namespace VantorFramework

@@ -17,7 +17,7 @@ namespace VantorFramework {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 /// The file's bytes; read errors (a directory, an I/O error) throw std::runtime_error naming it.
 std::string ReadAll(const std::string& path) {
@@ -29,7 +29,7 @@ std::string ReadAll(const std::string& path) {
         std::string text;
         char chunk[16 * 1024];
         while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (std::string_view(text).starts_with(kUtf8Bom)) text.erase(0, kUtf8Bom.size());
+        if (std::string_view(text).starts_with(UTF8_BOM)) text.erase(0, UTF8_BOM.size());
         return text;
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot read " + path + ": " + e.what());

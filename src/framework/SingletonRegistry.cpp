@@ -16,7 +16,7 @@ Registry& TheRegistry() {
     return registry;
 }
 // Destructors that keep re-creating each other would never settle; that is a programmer error.
-constexpr int kMaxPasses = 16;
+constexpr int MAX_PASSES = 16;
 }  // namespace
 
 void SingletonRegistry::Register(std::function<bool()> reset) {
@@ -27,7 +27,7 @@ void SingletonRegistry::Register(std::function<bool()> reset) {
 
 void SingletonRegistry::ResetAll() {
     auto& r = TheRegistry();
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
+    for (int pass = 0; pass < MAX_PASSES; ++pass) {
         // A snapshot: the resets run without the lock, because a destructor may create (and so
         // register) a singleton of a type not seen before.
         std::vector<std::function<bool()>> resets;

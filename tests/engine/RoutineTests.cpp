@@ -16,6 +16,14 @@ protected:
     long long Frame() const { return Time::FrameCount(); }
 };
 
+/// Counts the frames it is resumed in, for ever.
+Routine CountFrames(int& n) {
+    for (;;) {
+        co_await NextFrame{};
+        ++n;
+    }
+}
+
 /// Counts how many of its locals are alive, so a destroyed frame shows.
 struct Alive {
     int* count;
@@ -134,12 +142,7 @@ TEST_F(RoutineTest, AnUncaughtFailureIsLoggedAndEndsOnlyThatRoutine) {
         co_await NextFrame{};
         throw std::runtime_error("level 12 is broken");
     }());
-    host->StartRoutine([](int& n) -> Routine {
-        for (;;) {
-            co_await NextFrame{};
-            ++n;
-        }
-    }(after));
+    host->StartRoutine(CountFrames(after));
     App().Step(0.03);
     EXPECT_EQ(log.Count(LogLevel::Error, "level 12 is broken"), 1);
     EXPECT_EQ(after, 3);
@@ -163,12 +166,7 @@ TEST_F(RoutineTest, AWaitConditionThatThrowsEndsOnlyItsRoutineWhateverItThrows) 
             co_await std::move(until);
             ++n;
         }(alive, after, c.condition));
-        auto other = host->StartRoutine([](int& n) -> Routine {
-            for (;;) {
-                co_await NextFrame{};
-                ++n;
-            }
-        }(others));
+        auto other = host->StartRoutine(CountFrames(others));
         App().Step(0.03);
         EXPECT_EQ(caseLog.Count(LogLevel::Error, c.logged), 1);
         EXPECT_EQ(alive, 0) << "the failed routine is ended and its frame freed";
@@ -188,12 +186,7 @@ TEST_F(RoutineTest, ARoutineTiedToALifetimeNeverResumesOnceItEnds) {
             ++s;
         }
     }(alive, steps), *owner);
-    host->StartRoutine([](int& n) -> Routine {
-        for (;;) {
-            co_await NextFrame{};
-            ++n;
-        }
-    }(untied));
+    host->StartRoutine(CountFrames(untied));
     App().Step(0.02);
     EXPECT_EQ(steps, 2);
     owner.reset();  // the owner goes between frames, as a reset singleton does
@@ -207,16 +200,10 @@ TEST_F(RoutineTest, ARoutineTiedToALifetimeNeverResumesOnceItEnds) {
 TEST_F(RoutineTest, EndingALifetimeEndsWhatWasTiedSoFarButNotWhatIsTiedAfter) {
     Lifetime owner;
     int first = 0, second = 0;
-    auto count = [](int& n) -> Routine {
-        for (;;) {
-            co_await NextFrame{};
-            ++n;
-        }
-    };
-    host->StartRoutine(count(first), owner);
+    host->StartRoutine(CountFrames(first), owner);
     App().Frame();
     owner.End();
-    host->StartRoutine(count(second), owner);
+    host->StartRoutine(CountFrames(second), owner);
     App().Step(0.03);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 3);

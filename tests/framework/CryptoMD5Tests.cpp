@@ -56,7 +56,7 @@ TEST_F(CryptoMD5Test, ADigestOnlyVerifiesWithItsOwnSalt) {
 TEST_F(CryptoMD5Test, SaltMustBeThirteenCharacters) {
     for (const char* bad : {"", "short", "fourteen chars", "0123456789abcd"}) {
         EXPECT_THROW(CryptoMD5::SetSalt(bad), std::invalid_argument) << bad;
-        EXPECT_EQ(CryptoMD5::Salt(), CryptoMD5::kDefaultSalt);
+        EXPECT_EQ(CryptoMD5::Salt(), CryptoMD5::DEFAULT_SALT);
     }
     CryptoMD5::SetSalt("一二三四五六七八九十百千万");  // 13 characters, 39 bytes
     EXPECT_EQ(CryptoMD5::Salt(), "一二三四五六七八九十百千万");

@@ -187,5 +187,5 @@ TEST_F(SingletonTest, ResetAllResetsEverySingletonAndTheFrameworkSettings) {
     EXPECT_EQ(game::GameConfig::Existing(), nullptr);
     EXPECT_TRUE(configRef->IsDestroying());
     EXPECT_FALSE(VantorFramework::LDebug::Enable());
-    EXPECT_EQ(VantorFramework::CryptoMD5::Salt(), VantorFramework::CryptoMD5::kDefaultSalt);
+    EXPECT_EQ(VantorFramework::CryptoMD5::Salt(), VantorFramework::CryptoMD5::DEFAULT_SALT);
 }
