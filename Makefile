@@ -35,7 +35,8 @@ tsan: deps
 	  if [ -d "tests/$${t%_tests}" ]; then targets="$$targets $$t"; fi; done; \
 	  cmake --build build/tsan -j $(JOBS) --target $$targets
 	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_TESTS) $(TSAN_OPTIONAL_TESTS)))$$'
+	  ctest --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_TESTS) $(TSAN_OPTIONAL_TESTS)))$$' \
+	  -E 'UnderAPrivateSessionBus'  # its bus stand-in runs GLib, which the sanitizer cannot see into
 
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_BENCH=ON >/dev/null
