@@ -49,6 +49,9 @@ Tween& Tween::SetUpdate(bool unscaled) {
 Tween& Tween::SetTarget(Object* target) {
     _target.Reset(target);
     _hasTarget = target != nullptr;
+    Node* node = dynamic_cast<Node*>(target);
+    if (auto* component = dynamic_cast<Component*>(target)) node = &component->GetNode();
+    _targetNode.Reset(node);
     return *this;
 }
 
@@ -329,7 +332,7 @@ void TweenManager::Advance(const FrameTime& frame) {
 }
 
 double TweenManager::NextStepIn(const FrameTime& now) const {
-    double in = kInfinity;
+    double in = ENDLESS;
     for (const TweenPtr& tween : _tweens) {
         if (!tween->_active || tween->_nested || !tween->_playing || tween->_complete) continue;
         // An endless tween on a hidden node (a screen put away) shows nothing and never ends: it
@@ -339,7 +342,7 @@ double TweenManager::NextStepIn(const FrameTime& now) const {
             if (node && !node->ActiveInHierarchy()) continue;
         }
         double waiting = tween->_delay - tween->_time;
-        if (waiting <= kTolerance) return 0;
+        if (waiting <= TIME_TOLERANCE) return 0;
         double scale = tween->_unscaled ? 1.0 : now.timeScale;
         if (scale <= 0) continue;
         // Made this frame, it takes its first step in the next: its delay counts from there.

@@ -136,6 +136,7 @@ private:
     bool _unscaled = false;
     bool _autoKill = true;
     Ref<Object> _target;
+    Ref<Node> _targetNode;  // the target, or the node of a target component
     bool _hasTarget = false;
     LifetimeToken _owner;
     std::variant<std::monostate, int, std::string> _id;

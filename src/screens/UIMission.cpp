@@ -86,8 +86,8 @@ void UIMission::BuildRows() {
         api.imgBar = NodeUtil::GetTheChildNodeComponetScripts<ui::Image>(row, "Image_Fill");
         // The first reward badge is the hints', the second the shuffles'; each has its number.
         if (Node* rewards = NodeUtil::FindTheChildNode(row, "Container_Rewards")) {
-            auto number = [rewards](std::size_t i) -> ui::Text* {
-                Node* num = i < rewards->ChildCount() ? rewards->GetChild(i)->FindChild("Text_Num") : nullptr;
+            auto number = [rewards](std::size_t place) -> ui::Text* {
+                Node* num = place < rewards->ChildCount() ? rewards->GetChild(place)->FindChild("Text_Num") : nullptr;
                 return num ? num->GetComponent<ui::Text>() : nullptr;
             };
             api.txtHintNum = number(0);
