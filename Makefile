@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: run test tsan bench idlebench fuzz build deps clean install deb web serve webtest
+.PHONY: run test tsan bench idlebench fuzz build deps clean install deb web serve webtest fairness
 PREFIX ?= /usr/local
 INSTALL_TARGETS = pagoda pagoda_icons pagoda_packaging_files
 FUZZ_SECONDS ?= 60
@@ -50,6 +50,17 @@ idlebench: deps
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build/release -j $(JOBS) --target pagoda idlebench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/tools/idlebench/idlebench $(ARGS)
+
+# The fairness of the shipped set: every level loaded FAIR_LOADS times on the real board, each deal
+# judged by the exact solver; a level proven solvable on fewer than 99 % of its loads fails. Also
+# writes the contact sheets, the curve plot and the figures into build/levels/.
+FAIR_LOADS ?= 200
+FAIR_JOBS ?= 4
+fairness: deps
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build/release -j $(JOBS) --target levelcheck
+	./build/release/tools/levelcheck/levelcheck assets/StreamingAssets --fair $(FAIR_LOADS) --jobs $(FAIR_JOBS) \
+	  --sheets build/levels --figures build/levels/figures.jsonl
 
 # Each fuzz target for FUZZ_SECONDS on the shipped files; new inputs it finds go to build/fuzz/corpus.
 fuzz: deps

@@ -29,6 +29,18 @@ void ReadDouble(const json& object, const char* key, double& out, const std::str
     out = it->get<double>();
 }
 
+// A name longer than this is not a title but a slip (or a hostile file); it is refused rather than
+// carried into the screens.
+constexpr std::size_t MAX_NAME_BYTES = 80;
+
+void ReadName(const json& object, std::string& out, const std::string& file) {
+    auto it = object.find("LevelName");
+    if (it == object.end()) return;
+    if (!it->is_string()) Fail(file, "LevelName is not a string");
+    out = it->get<std::string>();
+    if (out.size() > MAX_NAME_BYTES) Fail(file, fmt::format("LevelName is longer than {} bytes", MAX_NAME_BYTES));
+}
+
 LayerData ReadLayer(const json& entry, std::size_t position, const std::string& file) {
     std::string where = fmt::format("layer entry {}: ", position);
     if (!entry.is_object()) Fail(file, where + "not an object");
@@ -104,6 +116,7 @@ LevelData ParseLevelData(const std::string& text, const std::string& file) {
 
     LevelData level;
     ReadInt(root, "LevelID", level.LevelID, file);
+    ReadName(root, level.LevelName, file);
     ReadInt(root, "RowNum", level.RowNum, file);
     ReadInt(root, "ColNum", level.ColNum, file);
     ReadInt(root, "LayerNum", level.LayerNum, file);

@@ -15,6 +15,9 @@ struct LayerData {
 
 struct LevelData {
     int LevelID = 0;
+    /// The level's title ("Koi Pond"), for the screens; empty in a file without one. The board
+    /// itself never reads it.
+    std::string LevelName;
     int RowNum = 0;
     int ColNum = 0;
     int LayerNum = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 // A 4 × 6 grid, two layers: three tiles below, one above.
-const char* kGood = R"({"LevelID": 3, "RowNum": 4, "ColNum": 6, "LayerNum": 2, "ColorNum": 1, "FlowerNum": 1,
+const char* kGood = R"({"LevelID": 3, "LevelName": "Koi Pond", "RowNum": 4, "ColNum": 6, "LayerNum": 2, "ColorNum": 1, "FlowerNum": 1,
   "CanPairNum": 0, "GridOffsetX": -1.5, "GridOffsetY": 2.25, "FullStarTime": 40,
   "IndexListPerLayerList": [{"LayerID": 0, "LayerIndexList": [7, 9, 11]}, {"LayerID": 1, "LayerIndexList": [8]}]})";
 
@@ -24,6 +24,7 @@ std::string With(const std::string& from, const std::string& to) {
 TEST(LevelData, AGoodFileReadsIntoTheRecord) {
     LevelData level = ParseLevelData(kGood, "level_3.dat");
     EXPECT_EQ(level.LevelID, 3);
+    EXPECT_EQ(level.LevelName, "Koi Pond");
     EXPECT_EQ(level.RowNum, 4);
     EXPECT_EQ(level.ColNum, 6);
     EXPECT_DOUBLE_EQ(level.GridOffsetX, -1.5);
@@ -39,6 +40,7 @@ TEST(LevelData, MissingFieldsKeepTheirDefaultsAndAMissingListIsEmpty) {
             "IndexListPerLayerList": [{"LayerID": 0, "LayerIndexList": [1, 3]}, {"LayerID": 1}]})",
         "level_1.dat");
     EXPECT_EQ(level.FlowerNum, 0);
+    EXPECT_TRUE(level.LevelName.empty());
     EXPECT_DOUBLE_EQ(level.GridOffsetY, 0);
     EXPECT_TRUE(level.IndexListPerLayerList[1].LayerIndexList.empty());
 }
@@ -53,6 +55,8 @@ TEST(LevelData, BrokenFilesAreRefusedWithAClearMessage) {
         {"[1, 2]", "level_12.dat: the level is not a JSON object"},
         {With("\"GridOffsetX\": -1.5", "\"GridOffsetX\": 7e7777"), "level_12.dat: not valid JSON"},
         {With("\"RowNum\": 4", "\"RowNum\": \"4\""), "RowNum is not an integer"},
+        {With("\"Koi Pond\"", "7"), "LevelName is not a string"},
+        {With("\"Koi Pond\"", "\"" + std::string(81, 'x') + "\""), "LevelName is longer than 80 bytes"},
         {With("\"RowNum\": 4", "\"RowNum\": 1"), "the grid must be at least 2 × 2, not 1 × 6"},
         {With("\"ColNum\": 6", "\"ColNum\": 5000"), "larger than 1000 on a side"},
         {With("\"LayerNum\": 2", "\"LayerNum\": 3"), "LayerNum is 3 but the file has 2 layers"},

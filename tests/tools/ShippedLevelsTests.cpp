@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "dealcheck/DealFairness.h"
 #include "levelcommon/LevelFile.h"
 #include "levelcommon/LevelSetChecker.h"
 #include "levelgen/LevelGenerator.h"
@@ -38,8 +39,10 @@ TEST(ShippedLevels, EveryFileAndTheIndexPassEveryCheck) {
 }
 
 TEST(ShippedLevels, AreExactlyWhatTheGeneratorWrites) {
-    // Regenerate with: levelgen --out assets/StreamingAssets
+    // Regenerate with: levelgen --out assets/StreamingAssets. The candidates the fairness check
+    // refused are in the generator's record, so the set comes out the same without the board.
     LevelGenerator generator;
+    generator.SetRefused(LevelGenerator::ReadRefused(ReadAll(std::filesystem::path(PAGODA_SOURCE_DIR) / "tools" / "levelgen" / "refused.txt")));
     auto built = generator.BuildAll(generator.Count());
     for (const auto& level : built) {
         const std::string name = LevelFile::FileName(level.layout.LevelID);
@@ -85,4 +88,19 @@ TEST(ShippedLevels, ChaptersRiseInSizeDepthFacesAndPace) {
     EXPECT_GE(chapters[3].maxLayers, 5);
     EXPECT_GE(chapters[3].maxTiles, 130);
     EXPECT_LE(chapters[3].maxTiles, 140);
+}
+
+// The full check loads every level 200 times (make fairness); here a sample of the set, each
+// chapter's last level among it, is loaded a few times: any deal the solver cannot prove
+// solvable fails it.
+TEST(ShippedLevels, ASampleDealsFairlyOnEveryLoad) {
+    DealFairness::Options options;
+    options.assetsDir = std::string(PAGODA_SOURCE_DIR) + "/assets";
+    options.levelFolder = SHIPPED.string();
+    options.loads = 6;
+    DealFairness fairness(options);
+    for (int level : {1, 10, 23, 47, 71, 99, 100, 137, 163, 199, 200, 229, 258, 281, 299}) {
+        const DealFairness::Figures figures = fairness.Measure(level);
+        if (auto fault = DealFairness::Refusal(figures, options.fairShare)) ADD_FAILURE() << fault->Message();
+    }
 }

@@ -1,18 +1,61 @@
 // levelcheck: checks a streaming-assets folder (every level file and the levels index) and proves
 // each layout can be cleared. Exits 1 on any fault. With --sheets it also draws one contact sheet
-// per chapter, for reviewing the set by eye.
+// per chapter, for reviewing the set by eye. With --fair K it loads every level K times on the real
+// board and refuses a level whose deals the solver proves solvable less than --share of the time.
 //   levelcheck [DIR] [--table] [--draw N] [--sheets OUT] [--prologue 10] [--last-chapter 3] [--no-prove]
+//              [--fair K [--share 0.99] [--jobs N] [--bot-games N] [--figures FILE]]
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
 
+#include "dealcheck/DealFairness.h"
 #include "levelcheck/ContactSheet.h"
 #include "levelcommon/LayoutPicture.h"
 #include "levelcommon/LevelFile.h"
 #include "levelcommon/LevelSetChecker.h"
+
+namespace {
+
+// Loads every level that passed its own checks and adds a fault for each whose deals are not
+// proven solvable often enough; prints the figures of every level.
+void CheckFairness(LevelTools::LevelSetChecker::Report& report, const DealFairness::Options& fair, int jobs,
+                   const std::string& figuresFile) {
+    using namespace LevelTools;
+    std::set<std::string> broken;
+    for (const LevelFault& fault : report.faults) broken.insert(fault.file);
+    std::vector<int> levels;
+    for (const auto& row : report.rows)
+        if (!broken.count(LevelFile::FileName(row.level))) levels.push_back(row.level);
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<DealFairness::Figures> figures = DealFairness::MeasureAll(levels, fair, jobs);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("level tiles layers proven unsolvable unknown  share  mean-nodes  max-nodes  bot-stuck\n");
+    int proven = 0, loads = 0, refused = 0, stuck = 0, games = 0;
+    std::ofstream out;
+    if (!figuresFile.empty()) out.open(figuresFile);
+    for (const DealFairness::Figures& f : figures) {
+        std::printf("%5d %5d %6d %6d %10d %7d %5.1f%% %11.1f %10ld %4d/%d\n", f.level, f.tiles, f.layers, f.proven, f.unsolvable,
+                    f.unknown, 100 * f.ProvenShare(), f.MeanNodes(), f.maxNodes, f.botStuckGames, f.botGames);
+        if (out.is_open()) out << DealFairness::ToJson(f).dump() << "\n";
+        proven += f.proven, loads += f.loads, stuck += f.botStuckGames, games += f.botGames;
+        if (auto fault = DealFairness::Refusal(f, fair.fairShare)) {
+            ++refused;
+            report.faults.push_back(*fault);
+        }
+    }
+    if (out.is_open() && !out) throw std::runtime_error("cannot write " + figuresFile);
+    std::printf("levelcheck: %zu levels x %d loads: %.2f%% proven solvable, greedy bot stuck in %.1f%% of %d games; %d level(s) "
+                "under %.1f%%; %.0f s on %d jobs\n",
+                figures.size(), fair.loads, loads > 0 ? 100.0 * proven / loads : 0.0, games > 0 ? 100.0 * stuck / games : 0.0, games,
+                refused, 100 * fair.fairShare, seconds, jobs);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace LevelTools;
@@ -29,8 +72,25 @@ int main(int argc, char** argv) {
     app.add_option("--prologue", options.prologueLevelNum, "Levels in the prologue")->capture_default_str();
     app.add_option("--last-chapter", options.lastChapter, "The last chapter the set fills")->capture_default_str();
     app.add_flag("--no-prove", noProve, "Skip the proof that each layout can be cleared");
+    DealFairness::Options fair;
+    fair.assetsDir = PAGODA_ASSETS_DIR;
+    fair.loads = 0;
+    fair.botGames = 20;
+    int jobs = 4;
+    std::string figuresFile;
+    app.add_option("--fair", fair.loads, "Load every level this many times and judge each deal (0: no fairness check)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--share", fair.fairShare, "The share of loads that must be proven solvable")->capture_default_str()
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--jobs", jobs, "Worker processes for the fairness check")->capture_default_str()->check(CLI::Range(1, 64));
+    app.add_option("--bot-games", fair.botGames, "Greedy bot games per level, on its first loads")->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--budget", fair.budget, "Solver positions per deal (0: the solver's own)")->check(CLI::NonNegativeNumber);
+    app.add_option("--assets", fair.assetsDir, "Folder holding the board's templates (Resources/)")->capture_default_str();
+    app.add_option("--figures", figuresFile, "Write the fairness figures of every level here, one JSON line each");
     CLI11_PARSE(app, argc, argv);
     options.level.proveClearable = !noProve;
+    fair.levelFolder = dir;
 
     if (draw > 0) {
         std::ifstream in(std::filesystem::path(dir) / LevelFile::FileName(draw));
@@ -60,12 +120,21 @@ int main(int argc, char** argv) {
 
     LevelSetChecker::Report report = LevelSetChecker::CheckFolder(dir, options);
     if (table) std::cout << LevelSetChecker::FormatTable(report.rows);
+    if (fair.loads > 0 && !report.rows.empty()) {
+        try {
+            CheckFairness(report, fair, jobs, figuresFile);
+        } catch (const std::exception& e) {
+            std::cerr << "levelcheck: " << e.what() << "\n";
+            return 1;
+        }
+    }
     for (const LevelFault& fault : report.faults) std::cerr << fault.Message() << "\n";
     std::set<std::string> files;
     for (const LevelFault& fault : report.faults) files.insert(fault.file);
     if (report.faults.empty())
-        std::printf("levelcheck: %zu levels in %s pass every check%s\n", report.rows.size(), dir.c_str(),
-                    noProve ? "" : "; every layout can be cleared");
+        std::printf("levelcheck: %zu levels in %s pass every check%s%s\n", report.rows.size(), dir.c_str(),
+                    noProve ? "" : "; every layout can be cleared",
+                    fair.loads > 0 ? "; every level's deals are fair" : "");
     else
         std::printf("levelcheck: %zu levels in %s: %zu fault(s) in %zu file(s)\n", report.rows.size(), dir.c_str(),
                     report.faults.size(), files.size());

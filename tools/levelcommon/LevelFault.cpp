@@ -25,6 +25,7 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::EmptyLayer: return "empty-layer";
     case FaultKind::HiddenUnderHigherLayer: return "hidden-under-higher-layer";
     case FaultKind::NotClearable: return "not-clearable";
+    case FaultKind::UnfairDeals: return "unfair-deals";
     case FaultKind::FullStarTime: return "full-star-time";
     case FaultKind::NotCentred: return "not-centred";
     case FaultKind::TooLarge: return "too-large";

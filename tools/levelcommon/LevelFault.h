@@ -31,6 +31,7 @@ enum class FaultKind {
     EmptyLayer,
     HiddenUnderHigherLayer,
     NotClearable,
+    UnfairDeals,
     FullStarTime,
     NotCentred,
     TooLarge,

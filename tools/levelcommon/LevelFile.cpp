@@ -59,8 +59,8 @@ void RejectUnknownKeys(const Json& object, const std::array<const char*, N>& kno
     }
 }
 
-constexpr std::array<const char*, 11> LEVEL_FIELDS = {
-    "LevelID",     "RowNum",      "ColNum",       "LayerNum", "ColorNum", "FlowerNum", "CanPairNum",
+constexpr std::array<const char*, 12> LEVEL_FIELDS = {
+    "LevelID",     "LevelName",   "RowNum",      "ColNum",       "LayerNum", "ColorNum", "FlowerNum", "CanPairNum",
     "GridOffsetX", "GridOffsetY", "FullStarTime", "IndexListPerLayerList"};
 constexpr std::array<const char*, 2> LAYER_FIELDS = {"LayerID", "LayerIndexList"};
 
@@ -78,6 +78,10 @@ LevelLayout LevelFile::Parse(const std::string& text, const std::string& fileNam
 
     LevelLayout level;
     level.LevelID = ReadInt(root, "LevelID", fileName);
+    if (auto name = root.find("LevelName"); name != root.end()) {
+        if (!name->is_string()) Fail(fileName, "LevelName is not a string");
+        level.LevelName = name->get<std::string>();
+    }
     level.RowNum = ReadInt(root, "RowNum", fileName);
     level.ColNum = ReadInt(root, "ColNum", fileName);
     level.LayerNum = ReadInt(root, "LayerNum", fileName);
@@ -116,6 +120,7 @@ std::string LevelFile::Write(const LevelLayout& level) {
     auto line = [](const char* key, const Json& value) { return std::string("  \"") + key + "\": " + value.dump(); };
     std::string out = "{\n";
     out += line("LevelID", level.LevelID) + ",\n";
+    if (!level.LevelName.empty()) out += line("LevelName", level.LevelName) + ",\n";
     out += line("RowNum", level.RowNum) + ",\n";
     out += line("ColNum", level.ColNum) + ",\n";
     out += line("LayerNum", level.LayerNum) + ",\n";

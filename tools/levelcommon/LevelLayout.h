@@ -3,6 +3,7 @@
 // checker work on files before, and apart from, the board.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "levelcommon/LevelLayer.h"
@@ -11,6 +12,9 @@ namespace LevelTools {
 
 struct LevelLayout {
     int LevelID = 0;
+    /// The level's title; the board keeps it for the screens and reads nothing else from it. A
+    /// level without one leaves the field out of its file.
+    std::string LevelName;
     int RowNum = 0;
     int ColNum = 0;
     int LayerNum = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "levelcommon/LevelChecks.h"
@@ -62,7 +63,13 @@ struct Candidate {
     int score;
     int order;
     Stack stack;
+    std::string recipe;
 };
+
+std::string Recipe(int level, const std::string& shape, int size, int depth, int variant) {
+    return std::to_string(level) + ":" + shape + ":" + std::to_string(size) + ":" + std::to_string(depth) + ":" +
+           std::to_string(variant);
+}
 
 }  // namespace
 
@@ -95,6 +102,17 @@ LevelLayout LevelGenerator::ToLayout(const Stack& stack, const LevelPlan& plan) 
     level.GridOffsetX = RoundToThousandths(-cx) + 0.0;  // + 0.0 turns a negative zero into zero
     level.GridOffsetY = RoundToThousandths(-cy) + 0.0;
     return level;
+}
+
+std::set<std::string> LevelGenerator::ReadRefused(const std::string& text) {
+    std::set<std::string> recipes;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string recipe;
+        if (words >> recipe && recipe[0] != '#') recipes.insert(recipe);
+    }
+    return recipes;
 }
 
 std::vector<LevelGenerator::Built> LevelGenerator::BuildAll(int upTo) const {
@@ -154,7 +172,7 @@ LevelGenerator::Built LevelGenerator::BuildOne(int level, const std::string& pre
                                           2 * LevelRules::CARDS_HALFHEIGHT;
                     const bool awkward = width / height < 0.45 || width / height > 1.6;
                     candidates.push_back({std::abs(tiles - plan.targetTiles) + (trimmed ? 3 : 0) + (awkward ? 4 : 0),
-                                          order++, std::move(stack)});
+                                          order++, std::move(stack), Recipe(level, shape.name, size, depth, variant)});
                 }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -166,10 +184,11 @@ LevelGenerator::Built LevelGenerator::BuildOne(int level, const std::string& pre
             LevelLayout layout = ToLayout(candidates[i].stack, plan);
             LevelChecks::Options options;
             options.expectedLevelId = level;
-            if (LevelChecks::Check(layout, LevelFile::FileName(level), options).empty()) {
-                seen.insert(print);
-                return {std::move(layout), shape.name};
-            }
+            if (!LevelChecks::Check(layout, LevelFile::FileName(level), options).empty()) continue;
+            const std::string& recipe = candidates[i].recipe;
+            if (_refused.count(recipe) || (_judge && !_judge(layout, recipe))) continue;
+            seen.insert(print);
+            return {std::move(layout), shape.name, recipe};
         }
     }
     throw std::runtime_error("no shape makes level " + std::to_string(level) + " (" +

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,9 +24,21 @@ public:
     struct Built {
         LevelLayout layout;
         std::string shape;  // the shape the level was built from
+        std::string recipe; // how it was built: level, shape, size, depth and variant
     };
 
+    /// Decides whether a finished level, which passed every check of its own, deals fairly; the
+    /// recipe names the candidate. A refused candidate is passed over for the next.
+    using Judge = std::function<bool(const LevelLayout& level, const std::string& recipe)>;
+
     explicit LevelGenerator(std::uint64_t seed = DEFAULT_SEED, int count = DEFAULT_LEVEL_COUNT);
+
+    /// Candidates known to deal unfairly, by recipe, passed over without asking the judge: the
+    /// record of earlier judgements that makes the set reproducible without the board.
+    void SetRefused(std::set<std::string> recipes) { _refused = std::move(recipes); }
+    void SetJudge(Judge judge) { _judge = std::move(judge); }
+    /// The refused recipes of a record file: the first word of every line not starting with '#'.
+    static std::set<std::string> ReadRefused(const std::string& text);
 
     /// Levels 1 to `upTo` in order, each unlike every level before it. Throws std::runtime_error
     /// when no shape can make a level.
@@ -47,6 +60,8 @@ private:
     std::uint64_t _seed;
     int _count;
     std::vector<LevelPlan> _plans;
+    std::set<std::string> _refused;
+    Judge _judge;
 };
 
 }  // namespace LevelTools

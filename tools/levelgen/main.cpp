@@ -1,12 +1,31 @@
 // levelgen: writes the shipped level set (level_1.dat to level_N.dat and levels.dat) from a seed.
-//   levelgen --out assets/StreamingAssets [--seed N] [--count N] [--list] [--show N]
+// Every level it keeps deals fairly: each candidate that passes the level checks is loaded on the
+// real board --fair times and refused unless the solver proves nearly every deal solvable. Refused
+// candidates are recorded (--refused), so the set regenerates without the board, byte for byte.
+//   levelgen --out assets/StreamingAssets [--seed N] [--count N] [--list] [--show N] [--fair K | --trust-record]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <unistd.h>
 
+#include "dealcheck/DealFairness.h"
 #include "levelcommon/LayoutPicture.h"
+#include "levelcommon/LevelFile.h"
 #include "levelgen/LevelGenerator.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace LevelTools;
@@ -15,16 +34,46 @@ int main(int argc, char** argv) {
     std::uint64_t seed = LevelGenerator::DEFAULT_SEED;
     int count = LevelGenerator::DEFAULT_LEVEL_COUNT;
     int show = 0;
-    bool list = false;
+    bool list = false, trustRecord = false;
+    std::string record = std::string(PAGODA_SOURCE_DIR) + "/tools/levelgen/refused.txt";
+    DealFairness::Options fair;
+    fair.assetsDir = std::string(PAGODA_SOURCE_DIR) + "/assets";
+    fair.stopWhenRefused = true;
     app.add_option("--out", out, "Folder to write into (created when missing)");
     app.add_option("--seed", seed, "Seed of the whole set")->capture_default_str();
     app.add_option("--count", count, "Number of levels")->capture_default_str()->check(CLI::Range(1, 100000));
     app.add_option("--show", show, "Print one level's picture and file instead of writing");
     app.add_flag("--list", list, "Print the shape chosen for each level");
+    app.add_option("--fair", fair.loads, "Loads of each candidate on the real board")->capture_default_str()->check(CLI::PositiveNumber);
+    app.add_option("--share", fair.fairShare, "Share of loads that must be proven solvable")->capture_default_str()->check(CLI::Range(0.0, 1.0));
+    app.add_option("--refused", record, "The record of refused candidates, read and brought up to date")->capture_default_str();
+    app.add_flag("--trust-record", trustRecord, "Judge nothing: pass over the recorded candidates only");
     CLI11_PARSE(app, argc, argv);
 
     try {
         LevelGenerator generator(seed, count);
+        std::string recordText = ReadText(record);
+        generator.SetRefused(LevelGenerator::ReadRefused(recordText));
+        std::unique_ptr<DealFairness> judge;
+        const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("levelgen-" + std::to_string(::getpid()));
+        int refusedNow = 0;
+        if (!trustRecord) {
+            std::filesystem::create_directories(scratch);
+            fair.levelFolder = scratch.string();
+            judge = std::make_unique<DealFairness>(fair);
+            generator.SetJudge([&](const LevelLayout& level, const std::string& recipe) {
+                const std::string name = LevelFile::FileName(level.LevelID);
+                std::ofstream(scratch / name, std::ios::binary | std::ios::trunc) << LevelFile::Write(level);
+                const DealFairness::Figures figures = judge->Measure(level.LevelID);
+                if (judge->Fair(figures)) return true;
+                char line[160];
+                std::snprintf(line, sizeof line, "%s %d/%d proven solvable\n", recipe.c_str(), figures.proven, figures.loads);
+                recordText += line;
+                ++refusedNow;
+                std::fprintf(stderr, "levelgen: refused %s", line);
+                return false;
+            });
+        }
         if (show > 0) {
             LevelGenerator::Built built = generator.Build(show);
             std::cout << "level " << show << ": " << built.shape << "\n" << LayoutPicture::Draw(built.layout);
@@ -37,6 +86,13 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out);
         std::vector<LevelGenerator::Built> built;
         generator.WriteAll(out, &built);
+        if (refusedNow > 0) {
+            if (recordText.rfind("#", 0) != 0)
+                recordText = "# Candidates the fairness check refused: recipe (level:shape:size:depth:variant), then the figures.\n" + recordText;
+            std::ofstream(record, std::ios::binary | std::ios::trunc) << recordText;
+            std::printf("levelgen: %d candidate(s) refused and recorded in %s\n", refusedNow, record.c_str());
+        }
+        std::filesystem::remove_all(scratch);
         if (list)
             for (const auto& level : built)
                 std::printf("%4d %-10s %3d tiles %d layers\n", level.layout.LevelID, level.shape.c_str(),
