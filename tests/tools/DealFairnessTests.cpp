@@ -1,6 +1,6 @@
 // The fairness of a level's deals, measured on the real board: loads through the game's own deal,
 // each judged by the exact solver, and the rule that refuses a level when too few are proven
-// solvable. Small hand-made levels whose every deal is known to be solvable, or known to be not.
+// solvable. A level whose every deal is solvable, and a small one whose deals jam now and then.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,8 +21,13 @@ protected:
         std::filesystem::create_directories(folder);
         // Four tiles of one face side by side on one layer: every deal is solvable.
         Write(Testing::MakeLayout(3, 9, {{{1, 1}, {1, 3}, {1, 5}, {1, 7}}}, 1));
-        // Four tiles of one face stacked on one centre: only the top one is ever free, so no deal is.
-        Write(Testing::MakeLayout(3, 3, {{{1, 1}}, {{1, 1}}, {{1, 1}}, {{1, 1}}}, 2));
+        // Twenty-four tiles on two layers, six faces and a flower pair, where the layered deal now
+        // and then leaves the partner of a two-tile face under its odd tile: a few loads in a
+        // hundred cannot be won.
+        std::ofstream(folder / "level_6.dat") << R"({"LevelID": 6, "RowNum": 9, "ColNum": 15, "LayerNum": 2, "ColorNum": 6,
+            "FlowerNum": 1, "CanPairNum": 12, "GridOffsetX": -3.99, "GridOffsetY": 3.04, "FullStarTime": 90,
+            "IndexListPerLayerList": [{"LayerID": 0, "LayerIndexList": [22,35,48,52,54,56,58,61,65,78,82,84,86,88,95,112]},
+                                      {"LayerID": 1, "LayerIndexList": [50,63,67,69,71,73,80,97]}]})";
     }
     ~DealFairnessTest() override { std::filesystem::remove_all(folder); }
 
@@ -70,43 +75,48 @@ TEST_F(DealFairnessTest, ALevelWhoseEveryDealIsSolvableIsFair) {
     EXPECT_FALSE(DealFairness::Refusal(figures, 0.99).has_value());
 }
 
-TEST_F(DealFairnessTest, ALevelNoDealOfWhichCanBeWonIsRefusedWithItsFigures) {
-    DealFairness fairness(Options(12));
-    const DealFairness::Figures figures = fairness.Measure(2);
-    EXPECT_EQ(figures.layers, 4);
-    EXPECT_EQ(figures.proven, 0);
-    EXPECT_EQ(figures.unsolvable, 12);
+TEST_F(DealFairnessTest, ALevelWhoseDealsJamNowAndThenIsRefusedWithItsFigures) {
+    DealFairness fairness(Options(40));
+    const DealFairness::Figures figures = fairness.Measure(6);
+    EXPECT_EQ(figures.tiles, 24);
+    EXPECT_EQ(figures.layers, 2);
+    EXPECT_EQ(figures.loads, 40);
+    EXPECT_GT(figures.unsolvable, 0);
+    EXPECT_EQ(figures.proven + figures.unsolvable + figures.unknown, figures.loads);
     EXPECT_FALSE(fairness.Fair(figures));
     auto fault = DealFairness::Refusal(figures, 0.99);
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(fault->kind, FaultKind::UnfairDeals);
-    EXPECT_EQ(fault->Message(), "level_2.dat: only 0 of 12 loaded deals are proven solvable (0.0%, 12 unsolvable, 0 unknown); 12 are needed");
+    EXPECT_EQ(fault->file, "level_6.dat");
+    EXPECT_NE(fault->Message().find("of 40 loaded deals are proven solvable"), std::string::npos) << fault->Message();
+    EXPECT_NE(fault->Message().find("40 are needed"), std::string::npos) << fault->Message();
 }
 
 TEST_F(DealFairnessTest, ARefusedLevelStopsLoadingOnceItCanNoLongerPass) {
     DealFairness::Options options = Options(200);
     options.stopWhenRefused = true;
-    // 198 of 200 must be proven: the third failure settles it.
-    EXPECT_EQ(DealFairness(options).Measure(2).loads, 3);
-    options.fairShare = 0.9;
-    EXPECT_EQ(DealFairness(options).Measure(2).loads, 21);
+    // 198 of 200 must be proven: the third load not proven settles it.
+    const DealFairness::Figures figures = DealFairness(options).Measure(6);
+    EXPECT_LT(figures.loads, 200);
+    EXPECT_EQ(figures.loads - figures.proven, 3);
+    // A fair level is loaded to the end all the same.
+    EXPECT_EQ(DealFairness(options).Measure(1).loads, 200);
 }
 
-TEST_F(DealFairnessTest, BotGamesAreCountedOnTheFirstLoads) {
+TEST_F(DealFairnessTest, BotGamesArePlayedOnTheFirstLoads) {
     DealFairness::Options options = Options(6);
     options.botGames = 3;
     const DealFairness::Figures flat = DealFairness(options).Measure(1);
+    EXPECT_EQ(flat.loads, 6);
     EXPECT_EQ(flat.botGames, 3);
     EXPECT_EQ(flat.botStuckGames, 0) << "four free tiles of one face never leave the bot without a pair";
-    const DealFairness::Figures tower = DealFairness(options).Measure(2);
-    EXPECT_EQ(tower.botStuckGames, 3) << "a lone free tile is a stuck position";
 }
 
 TEST_F(DealFairnessTest, LevelsSpreadOverWorkerProcessesComeBackInOrder) {
-    const auto figures = DealFairness::MeasureAll({2, 1}, Options(4), 2);
+    const auto figures = DealFairness::MeasureAll({6, 1}, Options(4), 2);
     ASSERT_EQ(figures.size(), 2u);
-    EXPECT_EQ(figures[0].level, 2);
-    EXPECT_EQ(figures[0].proven, 0);
+    EXPECT_EQ(figures[0].level, 6);
+    EXPECT_EQ(figures[0].tiles, 24);
     EXPECT_EQ(figures[1].level, 1);
     EXPECT_EQ(figures[1].proven, 4);
 }

@@ -13,11 +13,15 @@ TEST(LevelFile, WrittenFileReadsBackEqual) {
     level.GridOffsetX = -2.185;
     level.FlowerNum = 1;
     EXPECT_EQ(LevelFile::Parse(LevelFile::Write(level), "level_1.dat"), level);
+    level.LevelName = "Koi \"Pond\" \u00e9";  // quotes and a non-ASCII letter survive the round trip
+    EXPECT_EQ(LevelFile::Parse(LevelFile::Write(level), "level_1.dat"), level);
 }
 
 TEST(LevelFile, WritesExactlyTheLevelFieldNamesInDeclaredOrder) {
-    const std::string text = LevelFile::Write(Testing::GoodLayout());
-    const char* fields[] = {"\"LevelID\"",   "\"RowNum\"",      "\"ColNum\"",       "\"LayerNum\"",
+    LevelLayout level = Testing::GoodLayout();
+    level.LevelName = "Koi Pond";
+    const std::string text = LevelFile::Write(level);
+    const char* fields[] = {"\"LevelID\"",   "\"LevelName\"", "\"RowNum\"",      "\"ColNum\"",       "\"LayerNum\"",
                             "\"ColorNum\"",  "\"FlowerNum\"",   "\"CanPairNum\"",   "\"GridOffsetX\"",
                             "\"GridOffsetY\"", "\"FullStarTime\"", "\"IndexListPerLayerList\"", "\"LayerID\"",
                             "\"LayerIndexList\""};
@@ -74,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ColorNum is not an integer"},
                       BrokenFile{"HugeInt", With("\"LevelID\": 1", "\"LevelID\": 3000000000"),
                                  "LevelID is out of range"},
+                      BrokenFile{"NameNotString", With("\"LevelID\": 1,", "\"LevelID\": 1, \"LevelName\": 7,"),
+                                 "LevelName is not a string"},
                       BrokenFile{"StringForOffset", With("\"GridOffsetX\": 0.5", "\"GridOffsetX\": \"x\""),
                                  "GridOffsetX is not a number"},
                       BrokenFile{"LayersNotArray",
