@@ -1,6 +1,6 @@
 // Audio sources over the silent device (every request observable) and over SDL_mixer on SDL's
 // dummy output: what is asked, how long a sound counts as playing, pausing, stopping on disable,
-// and the fall back to silence when there is no sound device.
+// the long music streamed from its file, and the fall back to silence when there is no sound device.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -213,20 +213,83 @@ TEST_F(MixerTest, SuspendHoldsEverythingAndKeepsPausedVoicesPaused) {
     ASSERT_NE(_device, nullptr);
     AudioSource& music = Source("Music");
     AudioSource& rain = Source("Rain");
+    AudioSource& birds = Source("Birds");
     music.SetClip(Resources::LoadClip("Sound/bgm"));
-    rain.SetClip(Resources::LoadClip("Sound/bgm"));
-    music.SetLoop(true);
-    rain.SetLoop(true);
-    music.Play();
-    rain.Play();
+    rain.SetClip(Resources::LoadClip("Sound/click"));
+    birds.SetClip(Resources::LoadClip("Sound/click"));
+    for (AudioSource* s : {&music, &rain, &birds}) {
+        s->SetLoop(true);
+        s->Play();
+    }
+    ASSERT_TRUE(_device->Streams(music.Voice()));
     rain.Pause();
     EXPECT_EQ(Mix_Paused(-1), 1);
     AudioDevice::Current().Suspend(true);
     EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "the streamed music is held too";
     AudioDevice::Current().Suspend(false);
     EXPECT_EQ(Mix_Paused(-1), 1) << "the voice paused by its source stays paused";
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(birds.IsPlaying());
     EXPECT_TRUE(rain.IsPaused());
+
+    // Held while the stream was paused by its own source, it stays paused after the suspension.
+    music.Pause();
+    AudioDevice::Current().Suspend(true);
+    AudioDevice::Current().Suspend(false);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    music.UnPause();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST_F(MixerTest, TheLongMusicStreamsFromItsFileAndShortSoundsAreDecoded) {
+    ASSERT_NE(_device, nullptr);
+    struct Case {
+        const char* clip;
+        bool streams;
+    };
+    for (const Case& c : {Case{"Sound/bgm", true}, Case{"Sound/click", false}, Case{"Sound/combo1", false}}) {
+        SCOPED_TRACE(c.clip);
+        AudioSource& source = Source(c.clip);
+        source.SetClip(Resources::LoadClip(c.clip));
+        source.SetLoop(true);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_EQ(_device->Streams(source.Voice()), c.streams);
+        EXPECT_EQ(Mix_PlayingMusic() != 0, c.streams);
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
+TEST_F(MixerTest, TheStreamedMusicTakesVolumeAndASecondLongClipIsDecodedBesideIt) {
+    ASSERT_NE(_device, nullptr);
+    AudioSource& music = Source("Music");
+    AudioSource& other = Source("Other");
+    music.SetClip(Resources::LoadClip("Sound/bgm"));
+    other.SetClip(Resources::LoadClip("Sound/bgm"));
+    music.SetLoop(true);
+    other.SetLoop(true);
+    music.SetVolume(0.5f);
+    music.Play();
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    music.SetVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+
+    other.Play();
+    EXPECT_TRUE(other.IsPlaying());
+    EXPECT_FALSE(_device->Streams(other.Voice())) << "the stream is taken: the second one is decoded";
+    EXPECT_TRUE(_device->Streams(music.Voice()));
+    other.Stop();
+    EXPECT_TRUE(music.IsPlaying()) << "stopping the decoded one leaves the stream alone";
+
+    // Once the stream is free again, the next long clip takes it.
+    music.Stop();
+    other.Play();
+    EXPECT_TRUE(_device->Streams(other.Voice()));
 }
 
 TEST_F(MixerTest, ManySoundsAtOnceGetMoreChannels) {

@@ -181,6 +181,82 @@ TEST_F(RenderTest, AtlasGrowsAndKeepsEveryPicture) {
     }
 }
 
+namespace {
+struct PackCase {
+    const char* name;
+    int width, height;                            // the atlas at first
+    std::vector<std::pair<int, int>> pictures;    // in the order they are first drawn
+    int grownWidth, grownHeight;                  // the atlas afterwards
+};
+}  // namespace
+
+TEST_F(RenderTest, AtlasPacksShortPicturesBesideTallOnesAndNothingOverlaps) {
+    const std::vector<std::pair<int, int>> squares(8, {60, 60});
+    auto tallThen = [](std::vector<std::pair<int, int>> rest) {
+        rest.insert(rest.begin(), {116, 240});
+        return rest;
+    };
+    std::vector<std::pair<int, int>> twelve(12, {60, 60});
+    const PackCase cases[] = {
+        // A row of shelves as tall as the tall picture would leave no room for a second row.
+        {"squares beside a tall picture", 256, 256, tallThen(squares), 256, 256},
+        {"the rest in new columns when it is full", 256, 256, tallThen(twelve), 512, 256},
+        {"mixed sizes in any order", 256, 256, {{30, 90}, {200, 20}, {60, 60}, {100, 150}, {20, 200}, {90, 30}, {60, 60}}, 256, 256},
+    };
+    constexpr int GUTTER = 2;
+    for (const PackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_TRUE(renderer);
+        {
+            SpriteAtlas atlas(renderer, c.width, c.height);
+            std::vector<AtlasRegion> placed;
+            std::vector<Color> colours;
+            for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+                float k = static_cast<float>(i) / static_cast<float>(c.pictures.size());
+                colours.push_back({k, 1 - k, i % 2 ? 1.0f : 0.0f});
+                auto sprite = WritePicture(TempDir(), std::string("pack") + std::to_string(i), c.pictures[i].first,
+                                           c.pictures[i].second, colours.back());
+                const AtlasRegion* region = atlas.Find(*sprite);
+                ASSERT_TRUE(region) << "picture " << i;
+                placed.push_back(*region);
+            }
+            EXPECT_EQ(atlas.Width(), c.grownWidth);
+            EXPECT_EQ(atlas.Height(), c.grownHeight);
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                const AtlasRegion& a = placed[i];
+                EXPECT_EQ(a.width, c.pictures[i].first);
+                EXPECT_EQ(a.height, c.pictures[i].second);
+                EXPECT_TRUE(a.x >= GUTTER && a.y >= GUTTER && a.x + a.width + GUTTER <= atlas.Width() &&
+                            a.y + a.height + GUTTER <= atlas.Height())
+                    << "picture " << i << " lies outside the atlas";
+                for (std::size_t j = 0; j < i; ++j) {
+                    const AtlasRegion& b = placed[j];
+                    bool apart = a.x + a.width + GUTTER <= b.x - GUTTER || b.x + b.width + GUTTER <= a.x - GUTTER ||
+                                 a.y + a.height + GUTTER <= b.y - GUTTER || b.y + b.height + GUTTER <= a.y - GUTTER;
+                    EXPECT_TRUE(apart) << "pictures " << j << " and " << i << " overlap with their gutters";
+                }
+            }
+            // The texture holds each picture where its region says.
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_Rect whole{0, 0, atlas.Width(), atlas.Height()};
+            SDL_RenderCopy(renderer, atlas.Texture(), nullptr, &whole);
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                const AtlasRegion& r = placed[i];
+                for (auto [x, y] : {std::pair{r.x, r.y}, std::pair{r.x + r.width - 1, r.y + r.height - 1},
+                                    std::pair{r.x + r.width / 2, r.y + r.height / 2}}) {
+                    const auto* p = static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch + x * 4;
+                    EXPECT_TRUE(Near(Rgb{p[0], p[1], p[2]}, ToRgb(colours[i]))) << "picture " << i << " at " << x << "," << y;
+                }
+            }
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+}
+
 TEST_F(RenderTest, DrawListIsSortedStablyAndLeavesOutWhatIsOffScreen) {
     auto red = Square("red", RED);
     AddSprite(GetScene(), red, {0.2f, 0, 0}, 3, "A");

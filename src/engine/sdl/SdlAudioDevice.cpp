@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Log.h"
 
@@ -36,7 +37,9 @@ SdlAudioDevice::SdlAudioDevice() {
 SdlAudioDevice::~SdlAudioDevice() {
     StopAll();
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [file, chunk] : _chunks) Mix_FreeChunk(chunk);
+    for (auto& [file, music] : _streams) Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -63,7 +66,26 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const {
     return channel >= 0 && channel < static_cast<int>(_channelVoice.size()) && _channelVoice[channel] == voice ? channel : -1;
 }
 
+bool SdlAudioDevice::StartStream(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
+    std::error_code ec;
+    if (clip.filePath.empty() || _unreadable.count(clip.filePath)) return false;
+    auto size = std::filesystem::file_size(clip.filePath, ec);
+    if (ec || size < STREAM_BYTES) return false;
+    if (_streamVoice != 0 && Mix_PlayingMusic()) return false;
+    Mix_Music*& music = _streams[clip.filePath];
+    if (!music) music = Mix_LoadMUS(clip.filePath.c_str());
+    if (!music) {
+        _streams.erase(clip.filePath);
+        return false;  // decoded whole instead, which reports a file that cannot be read
+    }
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return false;
+    Mix_VolumeMusic(MixVolume(volume));
+    _streamVoice = voice;
+    return true;
+}
+
 bool SdlAudioDevice::StartVoice(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
+    if (StartStream(voice, clip, volume, loop)) return true;
     Mix_Chunk* chunk = Load(clip);
     if (!chunk) return false;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -85,6 +107,11 @@ bool SdlAudioDevice::StartVoice(VoiceId voice, const AudioClip& clip, float volu
 }
 
 void SdlAudioDevice::StopVoice(VoiceId voice) {
+    if (Streams(voice)) {
+        Mix_HaltMusic();
+        _streamVoice = 0;
+        return;
+    }
     int channel = ChannelOf(voice);
     if (channel >= 0) {
         Mix_HaltChannel(channel);
@@ -94,18 +121,22 @@ void SdlAudioDevice::StopVoice(VoiceId voice) {
 }
 
 void SdlAudioDevice::PauseVoice(VoiceId voice) {
+    if (Streams(voice)) Mix_PauseMusic();
     if (int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
 }
 
 void SdlAudioDevice::ResumeVoice(VoiceId voice) {
+    if (Streams(voice)) Mix_ResumeMusic();
     if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
 }
 
 void SdlAudioDevice::ChangeVolume(VoiceId voice, float volume) {
+    if (Streams(voice)) Mix_VolumeMusic(MixVolume(volume));
     if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudioDevice::VoiceSounding(VoiceId voice) const {
+    if (Streams(voice)) return Mix_PlayingMusic() != 0;
     int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
@@ -113,4 +144,8 @@ bool SdlAudioDevice::VoiceSounding(VoiceId voice) const {
 void SdlAudioDevice::SuspendAll(bool suspended) {
     if (suspended) Mix_Pause(-1);
     else Mix_Resume(-1);
+    if (_streamVoice != 0) {
+        if (suspended) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+    }
 }

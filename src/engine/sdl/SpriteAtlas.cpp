@@ -85,6 +85,7 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int width, int height) : _rende
         _maxSize = std::min(info.max_texture_width, info.max_texture_height);
     _width = std::min(width, _maxSize);
     _height = std::min(height, _maxSize);
+    _skyline.push_back({0, 0, _width});
     // The white block: its middle is sampled, so even filtered it stays pure white.
     if (!Place(2, 2, _white)) throw std::runtime_error("the sprite atlas is too small");
 }
@@ -96,26 +97,70 @@ SpriteAtlas::~SpriteAtlas() {
 bool SpriteAtlas::Place(int width, int height, AtlasRegion& region) {
     const int w = width + 2 * GUTTER, h = height + 2 * GUTTER;
     for (;;) {
-        if (w <= _width && _shelfX + w > _width) {  // the row is full: start the next one
-            _shelfY += _shelfHeight;
-            _shelfX = 0;
-            _shelfHeight = 0;
+        // Of the places on the skyline where the picture's left edge could start, the one where
+        // its top ends lowest, and of those the leftmost.
+        std::size_t best = _skyline.size();
+        int bestTop = 0;
+        for (std::size_t i = 0; i < _skyline.size() && _skyline[i].x + w <= _width; ++i) {
+            int top = 0;
+            for (std::size_t j = i; j < _skyline.size() && _skyline[j].x < _skyline[i].x + w; ++j)
+                top = std::max(top, _skyline[j].top);
+            if (top + h <= _height && (best == _skyline.size() || top < bestTop)) {
+                best = i;
+                bestTop = top;
+            }
         }
-        if (w <= _width && _shelfY + h <= _height) break;
+        if (best < _skyline.size()) {
+            const int x = _skyline[best].x;
+            region = {x + GUTTER, bestTop + GUTTER, width, height};
+            Raise(x, w, bestTop + h);
+            return true;
+        }
         if (!Grow()) return false;
     }
-    region = {_shelfX + GUTTER, _shelfY + GUTTER, width, height};
-    _shelfX += w;
-    _shelfHeight = std::max(_shelfHeight, h);
-    return true;
+}
+
+void SpriteAtlas::Raise(int x, int width, int top) {
+    // The steps under [x, x + width) give way to one step at `top`; a step partly under it keeps
+    // the part outside. Neighbours of the same height merge.
+    const int end = x + width;
+    std::vector<Step> raised;
+    raised.reserve(_skyline.size() + 2);
+    bool placed = false;
+    auto place = [&] {
+        if (!placed) raised.push_back({x, top, width});
+        placed = true;
+    };
+    for (const Step& step : _skyline) {
+        const int stepEnd = step.x + step.width;
+        if (stepEnd <= x) {
+            raised.push_back(step);
+            continue;
+        }
+        if (step.x >= end) {
+            place();
+            raised.push_back(step);
+            continue;
+        }
+        if (step.x < x) raised.push_back({step.x, step.top, x - step.x});
+        place();
+        if (stepEnd > end) raised.push_back({end, step.top, stepEnd - end});
+    }
+    place();
+    _skyline.clear();
+    for (const Step& step : raised) {
+        if (!_skyline.empty() && _skyline.back().top == step.top) _skyline.back().width += step.width;
+        else _skyline.push_back(step);
+    }
 }
 
 bool SpriteAtlas::Grow() {
-    // Wider first (a shelf in progress goes on), then taller by half, in whole blocks of rows.
+    // Wider first (the new columns start empty), then taller by half, in whole blocks of rows.
     int width = _width, height = _height;
     if (_width < std::min(WIDEST, _maxSize)) width = std::min(_width * 2, _maxSize);
     else if (_height < _maxSize) height = std::min((_height + _height / 2 + 255) / 256 * 256, _maxSize);
     else return false;
+    if (width > _width) Raise(_width, width - _width, 0);
     _width = width;
     _height = height;
     Log::Info("sprite atlas: grown to " + std::to_string(width) + "x" + std::to_string(height));

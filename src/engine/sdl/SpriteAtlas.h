@@ -1,6 +1,7 @@
 // The one texture every sprite is drawn from, so a whole frame goes to the renderer in one
-// geometry call. A sprite's picture is decoded and packed (in shelves) the first time it is drawn
-// and goes straight to the texture: no copy of the atlas is kept in memory beside it. When the
+// geometry call. A sprite's picture is decoded and packed the first time it is drawn (on a
+// skyline: each picture goes where its top ends lowest, so short pictures fill the space beside
+// tall ones) and goes straight to the texture: no copy of the atlas is kept in memory beside it. When the
 // atlas is full it grows (wider up to WIDEST, then taller by half) and the larger texture is
 // filled again from the picture files, every picture where it was. Pictures that cannot be read
 // are remembered and skipped, with one log line each.
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -61,6 +63,8 @@ public:
 private:
     bool Place(int width, int height, AtlasRegion& region);
     bool Grow();
+    /// The skyline after a picture `width` wide whose top is at `top` went in at x.
+    void Raise(int x, int width, int top);
     /// Makes the texture at the current size, cleared; false when the renderer cannot.
     bool MakeTexture();
     /// Sends a picture (and its edge pixels repeated into the gutter) to its place.
@@ -78,8 +82,12 @@ private:
     std::optional<AtlasRegion> _placeholder;
     int _width, _height;
     int _maxSize;
-    // Shelf packing: the current row's top, height, and the next free x in it.
-    int _shelfY = 0, _shelfHeight = 0, _shelfX = 0;
+    // The packed pictures' outline from left to right: each step's left edge, the height up to
+    // which it is taken, and its width. The steps cover the atlas's whole width.
+    struct Step {
+        int x, top, width;
+    };
+    std::vector<Step> _skyline;
     AtlasRegion _white;
     std::map<std::string, AtlasRegion> _regions;   // by picture file
     std::map<std::string, bool> _failed;           // files that could not be read
