@@ -20,6 +20,7 @@
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/GameViewResolution.h"
@@ -174,6 +175,9 @@ int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
         return 1;
     }
     const double windowOpen = Elapsed();
+    // In a window at most half the layout's height the pictures are shown at half size or less:
+    // the atlas keeps them so.
+    app->Renderer().SetArtHeight(static_cast<int>(GameViewResolution::DESIGN_HEIGHT));
 #if PAGODA_WEB
     // A phone browser: touch input, addresses in a new tab, reminders only in the log (a page
     // cannot wake itself once it is closed).

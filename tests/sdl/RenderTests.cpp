@@ -37,6 +37,7 @@ protected:
         frame->Render(GetScene());
         return frame;
     }
+    static Rgb At(const OffscreenRenderer& frame, int x, int y) { return ToRgb(frame.PixelAt(x, y)); }
     Rgb At(int x, int y) {
         if (!_frame) _frame = Draw();
         return ToRgb(_frame->PixelAt(x, y));
@@ -255,6 +256,51 @@ TEST_F(RenderTest, AtlasPacksShortPicturesBesideTallOnesAndNothingOverlaps) {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
     }
+}
+
+TEST_F(RenderTest, OnAScreenHalfAsTallAsTheArtPicturesAreKeptAtHalfSizeAndLookTheSame) {
+    // A 40-pixel picture, green on its left and white on its right, drawn at 40 screen pixels.
+    auto halves = WritePicture(TempDir(), "halves", 40, 40, GREEN, WHITE);
+    AddSprite(GetScene(), halves, {0, 0, 0}, 0);
+    struct Case {
+        int artHeight;
+        bool halved;
+    };
+    for (const Case& c : {Case{0, false}, Case{2 * H, true}, Case{2 * H - 1, false}, Case{4 * H, true}}) {
+        SCOPED_TRACE("art drawn for " + std::to_string(c.artHeight) + " pixels");
+        OffscreenRenderer frame(W, H);
+        frame.Renderer().SetPattern(nullptr);
+        frame.Renderer().SetArtHeight(c.artHeight);
+        frame.Render(GetScene());
+        SpriteAtlas& atlas = frame.Renderer().Atlas();
+        EXPECT_EQ(atlas.Halved(), c.halved);
+        const AtlasRegion* region = atlas.Find(*halves);
+        ASSERT_TRUE(region);
+        EXPECT_EQ(region->width, c.halved ? 20 : 40);
+        for (int x : {32, 38, 43}) EXPECT_TRUE(Near(At(frame, x, 100), ToRgb(GREEN))) << "x " << x;
+        for (int x : {57, 62, 68}) EXPECT_TRUE(Near(At(frame, x, 100), ToRgb(WHITE))) << "x " << x;
+        for (int y : {82, 118}) EXPECT_TRUE(Near(At(frame, 40, y), ToRgb(GREEN))) << "y " << y;
+        EXPECT_FALSE(Near(At(frame, 25, 100), ToRgb(GREEN))) << "the picture keeps its drawn size";
+    }
+}
+
+TEST_F(RenderTest, ATallerScreenBringsThePicturesBackAtFullSize) {
+    auto red = Square("red", RED, 40);
+    AddSprite(GetScene(), red, {0, 0, 0}, 0);
+    OffscreenRenderer frame(W, H);
+    SceneRenderer& renderer = frame.Renderer();
+    renderer.SetPattern(nullptr);
+    renderer.SetArtHeight(2 * H);
+    frame.Render(GetScene());
+    ASSERT_TRUE(renderer.Atlas().Halved());
+    const int halvedWidth = renderer.Atlas().Width();
+    renderer.SetArtHeight(H);  // as if the screen had grown to the art's own height
+    frame.Render(GetScene());
+    EXPECT_FALSE(renderer.Atlas().Halved());
+    EXPECT_GT(renderer.Atlas().Width(), halvedWidth);
+    EXPECT_EQ(renderer.Atlas().Find(*red)->width, 40);
+    EXPECT_TRUE(Near(At(frame, 50, 100), ToRgb(RED)));
+    EXPECT_EQ(renderer.LastStats().sprites, 1);
 }
 
 TEST_F(RenderTest, DrawListIsSortedStablyAndLeavesOutWhatIsOffScreen) {

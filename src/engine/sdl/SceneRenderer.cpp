@@ -175,6 +175,7 @@ void SceneRenderer::DrawBackground(int width, int height) {
 
 void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, int height) {
     _stats = {};
+    if (_artHeight > 0) _atlas.SetHalved(2 * height <= _artHeight);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     DrawBackground(width, height);

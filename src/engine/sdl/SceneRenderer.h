@@ -42,6 +42,10 @@ public:
     /// up until it is found. An empty sprite turns the lattice off.
     void SetPattern(std::shared_ptr<const Sprite> pattern);
 
+    /// The screen height (in pixels) the pictures were drawn for. On a target at most half as
+    /// tall the atlas keeps them at half size; 0 (the default) keeps them at full size always.
+    void SetArtHeight(int pixels) { _artHeight = pixels; }
+
     /// The renderer lost its target textures (a resize on some drivers): draw the background again.
     void InvalidateBackground() { _backgroundDirty = true; }
     /// The renderer lost every texture: make them again from what is kept in memory.
@@ -76,6 +80,7 @@ private:
     bool _geometryFailed = false;
     bool _software = false;  // colour modulation is slow there: steady tints are baked
     long long _frames = 0;
+    int _artHeight = 0;
     std::function<void(SDL_Renderer*, int, int)> _overlay;
     Stats _stats;
 };

@@ -53,12 +53,45 @@ void BleedColour(SDL_Surface* s) {
     }
 }
 
-/// The picture file as RGBA pixels with its transparent border bled, or nullptr.
-SDL_Surface* Decode(const std::string& file) {
+/// The picture at half its size (rounded up): each pixel the mean of a 2 × 2 block, its colour
+/// weighted by alpha so that transparent neighbours do not darken an edge.
+SDL_Surface* Halve(SDL_Surface* s) {
+    const int w = (s->w + 1) / 2, h = (s->h + 1) / 2;
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!half) return nullptr;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[3] = {}, plain[3] = {}, alpha = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    int sx = std::min(2 * x + dx, s->w - 1), sy = std::min(2 * y + dy, s->h - 1);
+                    const Uint8* p = PixelAt(s, sx, sy);
+                    for (int k = 0; k < 3; ++k) {
+                        sum[k] += p[k] * p[3];
+                        plain[k] += p[k];
+                    }
+                    alpha += p[3];
+                    ++n;
+                }
+            Uint8* out = PixelAt(half, x, y);
+            for (int k = 0; k < 3; ++k) out[k] = static_cast<Uint8>(alpha > 0 ? (sum[k] + alpha / 2) / alpha : (plain[k] + n / 2) / n);
+            out[3] = static_cast<Uint8>((alpha + n / 2) / n);
+        }
+    return half;
+}
+
+/// The picture file as RGBA pixels with its transparent border bled, at half size when
+/// `halved`, or nullptr.
+SDL_Surface* Decode(const std::string& file, bool halved) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (picture) BleedColour(picture);
+    if (picture && halved) {
+        SDL_Surface* half = Halve(picture);
+        SDL_FreeSurface(picture);
+        picture = half;
+    }
     return picture;
 }
 
@@ -78,16 +111,37 @@ struct Surface {
 };
 }  // namespace
 
-SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int width, int height) : _renderer(renderer), _width(width), _height(height) {
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int width, int height)
+    : _renderer(renderer), _firstWidth(width), _firstHeight(height), _width(width), _height(height) {
     SDL_RendererInfo info{};
     _maxSize = LARGEST_WITHOUT_LIMIT;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0)
         _maxSize = std::min(info.max_texture_width, info.max_texture_height);
-    _width = std::min(width, _maxSize);
-    _height = std::min(height, _maxSize);
-    _skyline.push_back({0, 0, _width});
+    Start();
+}
+
+void SpriteAtlas::Start() {
+    // Halved pictures need a quarter of the room, and a little more for their gutters, which
+    // stay as wide: half as wide, and at least as tall as wide.
+    _width = std::min(_halved ? _firstWidth / 2 : _firstWidth, _maxSize);
+    _height = std::min(_halved ? std::max(_firstHeight / 2, _width) : _firstHeight, _maxSize);
+    _skyline.assign(1, {0, 0, _width});
     // The white block: its middle is sampled, so even filtered it stays pure white.
     if (!Place(2, 2, _white)) throw std::runtime_error("the sprite atlas is too small");
+}
+
+void SpriteAtlas::SetHalved(bool halved) {
+    if (halved == _halved) return;
+    _halved = halved;
+    // Every picture comes back at its new size on its next use, packed afresh.
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+    _regions.clear();
+    _tinted.clear();
+    _tintSeen.clear();
+    _placeholder.reset();
+    Start();
+    Log::Info(std::string("sprite atlas: pictures kept at ") + (halved ? "half" : "full") + " size");
 }
 
 SpriteAtlas::~SpriteAtlas() {
@@ -219,7 +273,7 @@ void SpriteAtlas::UploadWhite() {
 }
 
 void SpriteAtlas::UploadTinted(const std::string& file, std::uint32_t rgb, const AtlasRegion& region) {
-    Surface picture{Decode(file)};
+    Surface picture{Decode(file, _halved)};
     if (!picture.s || picture.s->w != region.width || picture.s->h != region.height) return;
     Tint(picture.s, rgb);
     Upload(picture.s, region);
@@ -229,7 +283,7 @@ void SpriteAtlas::Refill() {
     UploadWhite();
     if (_placeholder) UploadPlaceholder();
     for (const auto& [file, region] : _regions) {
-        Surface picture{Decode(file)};
+        Surface picture{Decode(file, _halved)};
         if (picture.s && picture.s->w == region.width && picture.s->h == region.height) Upload(picture.s, region);
         else Log::Error("sprite atlas: " + file + " cannot be read again");
     }
@@ -268,7 +322,7 @@ const AtlasRegion* SpriteAtlas::Find(const Sprite& sprite) {
     if (auto it = _regions.find(file); it != _regions.end()) return &it->second;
     if (_failed.count(file)) return Placeholder();
 
-    Surface picture{Decode(file)};
+    Surface picture{Decode(file, _halved)};
     if (!picture.s) {
         Log::Error("sprite " + sprite.name + ": cannot read " + file + ": " + IMG_GetError() + "; drawn as a placeholder");
         _failed[file] = true;

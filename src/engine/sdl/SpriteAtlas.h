@@ -56,11 +56,20 @@ public:
     int Height() const { return _height; }
     /// The atlas grows wider up to this, and then taller.
     static constexpr int WIDEST = 2048;
+    /// Pictures kept at half their size (for a screen at most half as tall as the one they were
+    /// drawn for: they are shown that small anyway, and take a quarter of the room). Changing it
+    /// empties the atlas, down to its first size (half as wide when halved); pictures come back on
+    /// their next use.
+    /// Call it between frames, never while a frame's pictures are being looked up.
+    void SetHalved(bool halved);
+    bool Halved() const { return _halved; }
     /// The texture was lost with the renderer's device: it is made and filled again on next use.
     void DeviceReset();
     int Pictures() const { return static_cast<int>(_regions.size()); }
 
 private:
+    /// An empty atlas of the first size (halved when the pictures are), holding the white block.
+    void Start();
     bool Place(int width, int height, AtlasRegion& region);
     bool Grow();
     /// The skyline after a picture `width` wide whose top is at `top` went in at x.
@@ -80,6 +89,8 @@ private:
     SDL_Renderer* _renderer;
     SDL_Texture* _texture = nullptr;
     std::optional<AtlasRegion> _placeholder;
+    int _firstWidth, _firstHeight;
+    bool _halved = false;
     int _width, _height;
     int _maxSize;
     // The packed pictures' outline from left to right: each step's left edge, the height up to
