@@ -9,6 +9,7 @@
 #include "board/BaseCard.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
+#include "data/DataModel2.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -72,6 +73,12 @@ void AutoPlayer::Update() {
     IGameFlow* flow = IGameFlow::Current();
     if (!flow) return;
     UIManager& screens = UIManager::Instance();
+    // The rating prompt after a win from the rating level on: not now (a demo opens no store).
+    // It covers the result, which is told only once all the same.
+    if (TapWidget(DataModel::UI::UI_RATE, "Button_No")) {
+        _wait = 1;
+        return;
+    }
     if (BaseUI* result = screens.GetUIByName(DataModel::UI::UI_RESULT); result && result->IsShowing()) {
         OnResult();
         return;
@@ -115,8 +122,9 @@ void AutoPlayer::ChooseLevel() {
     IGameFlow* flow = IGameFlow::Current();
     if (!flow || flow->IsChangingScreens()) return;
     // The title leads to the level select; there the frontier level, through its chapter.
-    // A returning player is asked whether to continue: yes.
-    if (TapWidget(DataModel::UI::UI_CONFIRM, "Button_Continue")) {
+    // A returning player is asked whether to continue: the demo chooses its level in the level
+    // select, as a first start does, so every run goes through the same screens.
+    if (TapWidget(DataModel::UI::UI_CONFIRM, "Button_NewGame")) {
         _wait = 1;
         return;
     }
@@ -133,7 +141,12 @@ void AutoPlayer::ChooseLevel() {
         if (auto* level = node.GetComponent<UILevelBtnClick>(); level && level->LevelID() == target) cell = &node;
         else if (auto* card = node.GetComponent<UIChapterBtnClick>(); card && card->ChapID() == chapter) cell = &node;
     });
-    if (!cell) return;
+    if (!cell) {
+        // Another chapter's level list (the level select reopened where the player left it):
+        // back to the chapter list.
+        if (!DataModel2::Instance().IsChapUI && TapWidget(DataModel::UI::UI_LEVELS, "Button_Back")) _wait = 1;
+        return;
+    }
     TapAt(ui::RectTransform::Of(*cell).ScreenCenter());
     _wait = 1;
 }

@@ -1,8 +1,10 @@
 // The demo and soak player of `pagoda --autoplay N`: from the main menu it plays N levels one
-// after another through the real screens, as a person would — it taps the start button, the
-// frontier level's chapter and cell in the level select, the help's close button on a first
+// after another through the real screens, as a person would — it taps the start button (and, for
+// a returning player, the continue question's way to the level select), the frontier level's
+// chapter and cell in the level select, the help's close button on a first
 // entry, the tiles where they show, the shuffle button when no pair shows, the stuck screen's
-// offer when the board is stuck, and the result screen's next (or replay) button, through the
+// offer when the board is stuck, the rating prompt's "not now", and the result screen's next (or
+// replay) button, through the
 // engine's input, at a person's pace — and writes one line per level: its number, the result,
 // the stars and the seconds on the clock.
 #pragma once

@@ -1,5 +1,6 @@
-// The command-line run: a headless run prepares the data folder and reports its frames, and a
-// screenshot is the same picture for the same seed.
+// The command-line run: a headless run prepares the data folder and reports its frames, a
+// screenshot is the same picture for the same seed, and the demo player goes from the title
+// through the level select into its levels, for a fresh and for a returning player.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,7 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "SingletonReset.h"
 #include "app/GameApp.h"
@@ -28,6 +33,34 @@ protected:
     }
     std::ostringstream out, err;
 };
+
+/// The social log's app events, "<name>" or "<name> <parameter>", in the order they were sent.
+std::vector<std::string> AppEvents(const std::string& dataDir) {
+    std::vector<std::string> events;
+    std::ifstream in(dataDir + "/social.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e.value("kind", "") != "app_event") continue;
+        std::string event = e["name"].get<std::string>();
+        if (e.contains("parameters")) event += " " + e["parameters"]["parameter"].get<std::string>();
+        events.push_back(event);
+    }
+    return events;
+}
+
+/// Whether `wanted` appear in `events` in this order (other events may come between).
+bool InOrder(const std::vector<std::string>& events, const std::vector<std::string>& wanted) {
+    std::size_t next = 0;
+    for (const std::string& e : events)
+        if (next < wanted.size() && e == wanted[next]) ++next;
+    return next == wanted.size();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
 }  // namespace
 
 TEST_F(GameAppTest, HeadlessRunTicksForTheAskedTimeAndPreparesTheDataFolder) {
@@ -148,4 +181,39 @@ TEST_F(GameAppTest, ALevelThatDoesNotExistFailsTheHeadlessRunAndSaysWhy) {
     EXPECT_EQ(GameApp(o).Run(out, err), 1);
     EXPECT_NE(err.str().find("level 100000 could not be loaded"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("level_100000.dat"), std::string::npos) << "the file it looked for: " << err.str();
+}
+
+TEST_F(GameAppTest, TheDemoPlayerGoesFromTheTitleThroughTheLevelSelectIntoItsLevels) {
+    GameOptions o = Options();
+    o.headless = true;
+    o.autoplay = 3;
+    o.seed = 7;
+    ASSERT_EQ(GameApp(o).Run(out, err), 0) << err.str() << out.str();
+    const std::regex line(R"(level (\d+): (won|failed), (\d) stars?, (\d+) s)");
+    std::istringstream printed(out.str());
+    std::vector<int> levels;
+    for (std::string text; std::getline(printed, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line)) levels.push_back(std::stoi(m[1]));
+        else EXPECT_EQ(text.rfind("pagoda: ran ", 0), 0u) << "only the levels' lines and the run's summary: " << text;
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3})) << out.str();
+    // A fresh player: the title's start is the level button, then the prologue's card and level 1's
+    // cell; the next levels come from the result's next button.
+    std::vector<std::string> events = AppEvents(o.dataDir);
+    EXPECT_TRUE(InOrder(events, {"UI_MAINMENU_LEVEL", "UI_CHAPTERCLICK_CHAPTER00", "LEVEL_0001 ENTER", "UI_HTP_CLOSE",
+                                 "RESULT_WIN_CHR00:LEVEL0001 NEXT", "LEVEL_0002 ENTER", "LEVEL_0003 ENTER"}))
+        << Joined(events);
+
+    // Back again: asked whether to continue, the demo takes the way to the level select and the
+    // frontier's cell there.
+    std::filesystem::remove(o.dataDir + "/social.jsonl");
+    o.autoplay = 1;
+    std::ostringstream again, problems;
+    ASSERT_EQ(GameApp(o).Run(again, problems), 0) << problems.str();
+    EXPECT_EQ(again.str().rfind("level 4: ", 0), 0u) << again.str();
+    events = AppEvents(o.dataDir);
+    EXPECT_TRUE(InOrder(events, {"UI_MAINMENU_START", "UI_CONFIRM_LEVEL", "UI_CHAPTERCLICK_CHAPTER00", "LEVEL_0004 ENTER"}))
+        << Joined(events);
+    EXPECT_FALSE(InOrder(events, {"UI_CONFIRM_START"})) << "the level select, not the continue button";
 }

@@ -1,40 +1,34 @@
 // One level from start to finish as a player goes through it: the title, the level played to its
 // end by the demo player (real taps on the real tiles), the result with its stars, the next level,
 // and the progress found again after a restart; a level given up, which stores nothing it should
-// not; and the star bar's drop times with the stars a level ends with around each of them.
+// not; the star bar's drop times with the stars a level ends with around each of them; and the
+// same way drawn on demand, where the help's pages and the result's stars play to their end.
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 #include "MenuTest.h"
 #include "app/AutoPlayer.h"
 #include "app/GameManager.h"
+#include "board/BaseCard.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
+#include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TweenAnimation.h"
 #include "engine/headless/HeadlessApp.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/NodeUtil.h"
 #include "framework/UIManager.h"
 #include "screens/UIGame.h"
 
 namespace {
 class LevelJourney : public MenuTest {
 protected:
-    bool ResultShown() {
-        BaseUI* result = UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT);
-        return result && result->IsShowing() && IsShown("Button_Replay");
-    }
     UIGame& Hud() { return *dynamic_cast<UIGame*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_GAME)); }
     int StarsShownOnResult() {
         int n = 0;
         for (const char* star : {"Image_Star_1", "Image_Star_2", "Image_Star_3"}) n += IsShown(star);
         return n;
-    }
-    /// The demo player, playing the boards (and tapping the result's next) from now on.
-    AutoPlayer& Player(int levels) {
-        auto* player = Game().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
-        player->Setup(levels, lines, 3);
-        return *player;
     }
     /// The title's start, the prologue's card, the level's cell: into the level, live.
     void EnterThroughTheLevelSelect(int level) {
@@ -53,7 +47,6 @@ protected:
         }
         ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 5));
     }
-    std::ostringstream lines;
 };
 }  // namespace
 
@@ -64,8 +57,8 @@ TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff
     EXPECT_EQ(TextOf("Text_Level"), "1");
     const int fullStarTime1 = CardManager::Instance().GetCurrentLevelData().FullStarTime;
 
-    AutoPlayer& player = Player(2);
-    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300)) << "level 1 is played to its end; " << lines.str() << " tiles "
+    AutoPlayer& player = DemoPlayer(2);
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300)) << "level 1 is played to its end; " << demoLines.str() << " tiles "
                                                                   << CardManager::Instance().CardsOnBoard() << " result "
                                                                   << (UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT) != nullptr);
     EXPECT_FALSE(Manager().IsGame()) << "the clock stops under the result";
@@ -82,8 +75,8 @@ TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff
     EXPECT_EQ(TextOf("Text_Level"), "2");
     ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300));
     ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 5));
-    EXPECT_EQ(lines.str().substr(0, 8), "level 1:");
-    EXPECT_NE(lines.str().find("level 2: won"), std::string::npos) << lines.str();
+    EXPECT_EQ(demoLines.str().substr(0, 8), "level 1:");
+    EXPECT_NE(demoLines.str().find("level 2: won"), std::string::npos) << demoLines.str();
     QuitGame();
 
     EXPECT_EQ(Pref("CurrentLevel"), 2);
@@ -105,7 +98,7 @@ TEST_F(LevelJourney, TwoLevelsWonAreKeptAndTheNextRunStartsWhereThePlayerLeftOff
 TEST_F(LevelJourney, ALevelGivenUpStoresNothingItShouldNot) {
     StartGame();
     EnterThroughTheLevelSelect(1);
-    Player(1);
+    DemoPlayer(1);
     ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 300));
     Step(2);
     const int stars = Pref("LevelStarNum_1"), time = Pref("LevelTime_1");
@@ -184,4 +177,72 @@ TEST_F(LevelJourney, TheStarBarDropsItsStarsOnTimeAndTheResultGetsWhatIsShown) {
     }
     QuitGame();
     EXPECT_EQ(Pref("LevelTime_5"), -999) << "a level that was not won stores no time";
+}
+
+TEST_F(LevelJourney, DrawnOnDemandTheHelpPagesAndTheResultsStarsPlayToTheirEnd) {
+    StartGame();
+    // From here on the game runs only the frames it asks for, as the window does: every
+    // animation must ask for its own frames or it stops half-way.
+    auto tap = [&](Node* node) {
+        ASSERT_NE(node, nullptr);
+        Game().Click(ui::RectTransform::Of(*node).ScreenCenter());
+    };
+    auto screenNode = [](const std::string& screen, const std::string& name) {
+        BaseUI* ui = UIManager::Instance().GetUIByName(screen);
+        return ui ? NodeUtil::FindTheChildNode(&ui->GetNode(), name) : nullptr;
+    };
+    tap(Shown("Button_Start"));
+    Game().Idle(1.5);
+    tap(ChapterCell(0));
+    Game().Idle(1.5);
+    tap(LevelCell(1));
+    Game().Idle(3);
+    ASSERT_TRUE(IsShown("TransHelp_1")) << "level 1's first entry opened its page";
+    EXPECT_FALSE(Manager().IsGame());
+    EXPECT_FLOAT_EQ(screenNode(DataModel::UI::UI_HELP, "Container_Anim")->LocalScale().x, 1.0f) << "the help came in all the way";
+
+    tap(Shown("Button_Next"));
+    Game().Idle(1);
+    Node* page = Shown("TransHelp_2");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(ui::RectTransform::Of(*page).AnchoredPosition().x, 0.0f) << "the next page slid all the way in";
+    tap(Shown("Button_Exit"));
+    Game().Idle(2);
+    EXPECT_FALSE(IsShown("Button_Exit")) << "the help closed by itself after its exit";
+    ASSERT_TRUE(LevelIsLive());
+
+    // The level won by taps, each pair's flight landing between them.
+    CardManager& board = CardManager::Instance();
+    for (int pairs = 0; pairs < 40 && board.CardsOnBoard() > 0; ++pairs) {
+        std::vector<BaseCard*> free;
+        for (auto& [layer, indices] : board.CurCanUseCardIndex())
+            for (int index : indices)
+                if (BaseCard* tile = board.FindCard(layer, index)) free.push_back(tile);
+        BaseCard *a = nullptr, *b = nullptr;
+        for (std::size_t i = 0; i < free.size() && !a; ++i)
+            for (std::size_t j = i + 1; j < free.size() && !a; ++j)
+                if (CardManager::PairingKey(free[i]->ID) == CardManager::PairingKey(free[j]->ID)) a = free[i], b = free[j];
+        ASSERT_NE(a, nullptr) << "level 1 has a free pair at every step";
+        for (BaseCard* tile : {a, b}) {
+            Vector3 p = Camera::Main()->WorldToScreenPoint(tile->cardObj->Position());
+            Game().Click({p.x, p.y});
+        }
+        // A gang (both pairs of a face one after the other) flies on for a while by itself.
+        for (int second = 0; second < 12 && (second < 3 || board.MovingQueueLeftNum() > 0); ++second) Game().Idle(1);
+        ASSERT_EQ(board.MovingQueueLeftNum(), 0) << "the flights landed without a frame asked by the test";
+    }
+    Game().Idle(3);
+    ASSERT_TRUE(ResultShown()) << "the result came up by itself";
+    const int stars = DataModel::Instance().CurrentStarNum;
+    ASSERT_GE(stars, 1);
+    EXPECT_FLOAT_EQ(screenNode(DataModel::UI::UI_RESULT, "Container_Anim")->LocalScale().x, 1.0f);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        Node* star = screenNode(DataModel::UI::UI_RESULT, "Image_Star_" + std::to_string(i));
+        ASSERT_NE(star, nullptr);
+        EXPECT_EQ(IsShown(star->Name()), i <= stars);
+        if (i > stars) continue;
+        EXPECT_FLOAT_EQ(star->LocalScale().x, 1.0f) << "the star popped in all the way";
+        for (TweenAnimation* anim : star->GetComponents<TweenAnimation>()) EXPECT_FALSE(anim->IsPlaying());
+    }
 }

@@ -1,14 +1,15 @@
 // The way from the title to a level, as a player goes: the first start straight into the level
 // select, the chapter list with its badge, locks and stars, a chapter's level list opened at the
 // frontier, locked levels refusing, scrolling by drag, inertia and wheel, back one view at a time
-// (button or Escape), and a chapter opened by stars marked new until the player opens it, across
-// restarts.
+// (button or Escape), a level of chapter 1 played from its cell whose stars the lists show on the
+// way back, and a chapter opened by stars marked new until the player opens it, across restarts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "MenuTest.h"
+#include "app/AutoPlayer.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
@@ -126,6 +127,71 @@ TEST_F(MenuJourney, BackGoesOneViewAtATimeByButtonAndByEscape) {
     StartToLevelSelect();
     Settle();
     EXPECT_TRUE(IsShown("Container_Chapter")) << "the level select opens on the chapter list again";
+}
+
+TEST_F(MenuJourney, ALevelPlayedFromItsChapterShowsItsNewStarsInBothListsOnTheWayBack) {
+    // Levels 1 to 11 won with two stars each; level 12, in chapter 1, is the frontier.
+    GivePlayer(Progress(11, 2, 12));
+    StartGame();
+    StartToLevelSelect();
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Chapter"));
+    EXPECT_EQ(TextOf("Text_StarNum"), "22");
+    ASSERT_NE(ChapterCell(1), nullptr);
+    EXPECT_EQ(TextIn(ChapterCell(1), "Text_stars"), "2/267") << "level 11's two stars";
+
+    TapNode(ChapterCell(1));
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+    EXPECT_EQ(TextOf("Text_StarNum"), "CHAPTER 1");
+    Node* twelve = LevelCell(12);
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_NE(ShownIn(twelve, "Image_Check"), nullptr) << "level 12 is the frontier";
+    EXPECT_EQ(StarsLitIn(twelve), 0);
+    EXPECT_EQ(StarsLitIn(LevelCell(11)), 2);
+    EXPECT_NE(ShownIn(LevelCell(13), "Image_Lock"), nullptr);
+
+    TapNode(twelve);
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_EQ(TextOf("Text_Level"), "12");
+    AutoPlayer& player = DemoPlayer(1);
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 600)) << demoLines.str();
+    ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 5));
+    ASSERT_EQ(DataModel::Instance().ResultStatus, ResultStatus::Success) << demoLines.str();
+    const int stars = DataModel::Instance().CurrentStarNum;
+    ASSERT_GE(stars, 1);
+    EXPECT_NE(demoLines.str().find("level 12: won, " + std::to_string(stars) + " star"), std::string::npos) << demoLines.str();
+
+    // A win from the rating level on asks for a rating once (the demo player may have said not
+    // now already). Then the result's close leads back to the chapter's level list, the back
+    // button to the chapters.
+    Step(2);
+    if (IsShown("Button_No")) Tap("Button_No");
+    ASSERT_TRUE(StepUntil([&] { return !IsShown("Button_No") && ResultShown(); }, 2));
+    Step(0.3);
+    Tap("Button_Close");
+    Step(0.5);  // its way out, before the fade
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+    EXPECT_FALSE(IGameFlow::Get().InGame() && IGameFlow::Get().IsGame()) << "no clock runs under the level select";
+    twelve = LevelCell(12);
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_EQ(StarsLitIn(twelve), stars);
+    EXPECT_EQ(ShownIn(twelve, "Image_Check"), nullptr);
+    Node* thirteen = LevelCell(13);
+    ASSERT_NE(thirteen, nullptr);
+    EXPECT_EQ(ShownIn(thirteen, "Image_Lock"), nullptr) << "the win opened level 13";
+    EXPECT_NE(ShownIn(thirteen, "Image_Check"), nullptr) << "level 13 is the frontier now";
+
+    Tap("Button_Back");
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Chapter"));
+    EXPECT_EQ(TextIn(ChapterCell(1), "Text_stars"), std::to_string(2 + stars) + "/267");
+    EXPECT_EQ(TextOf("Text_StarNum"), std::to_string(22 + stars));
+    QuitGame();
+    EXPECT_EQ(Pref("LevelStarNum_12"), stars);
+    EXPECT_EQ(Pref("Player_UnLockedMaxLevel"), 13);
+    EXPECT_EQ(Pref("CurrentLevel"), 12);
 }
 
 TEST_F(MenuJourney, AChapterListOpensAtTheFrontierAndScrollsByDragInertiaAndWheel) {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AutoPlayer.h"
 #include "app/GameManager.h"
 #include "data/DataModel.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -59,6 +61,25 @@ void MenuTest::StartToLevelSelect() {
     Tap("Button_Start");
     Step(0.3);
     if (IsShown("Button_NewGame")) Tap("Button_NewGame");
+}
+
+AutoPlayer& MenuTest::DemoPlayer(int levels) {
+    auto* player = Game().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
+    player->Setup(levels, demoLines, 3);
+    return *player;
+}
+
+bool MenuTest::ResultShown() {
+    BaseUI* result = UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT);
+    return result && result->IsShowing() && IsShown("Button_Replay");
+}
+
+int MenuTest::StarsLitIn(Node* cell) {
+    int lit = 0;
+    for (const char* name : {"Image_Star1", "Image_Star2", "Image_Star3"})
+        if (Node* star = ShownIn(cell, name))
+            if (auto* image = star->GetComponent<ui::Image>(); image && image->GetSprite() && image->GetSprite()->name == "StarFull") ++lit;
+    return lit;
 }
 
 UILevels& MenuTest::Levels() {

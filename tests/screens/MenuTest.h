@@ -3,12 +3,14 @@
 // select found by what they show.
 #pragma once
 
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "JourneyTest.h"
 
+class AutoPlayer;
 class Node;
 class UILevels;
 namespace ui {
@@ -28,6 +30,15 @@ protected:
     /// The title's start as a player takes it to the level select: a returning player is asked
     /// whether to continue the last game and chooses a level instead.
     void StartToLevelSelect();
+
+    /// The demo player, playing the boards from now on (and the result's next, while it has
+    /// levels to play); its lines go to `demoLines`.
+    AutoPlayer& DemoPlayer(int levels);
+    std::ostringstream demoLines;
+    /// The result pop-up is on the screen with its buttons.
+    bool ResultShown();
+    /// How many of the cell's stars are lit.
+    int StarsLitIn(Node* cell);
 
     UILevels& Levels();
     /// The shown level cell of that level, or nullptr.

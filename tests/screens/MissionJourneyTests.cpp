@@ -1,9 +1,11 @@
-// The mission dialog as the player uses it, on a fixed calendar: a finished mission is collected
-// (its rewards reach the counts and fly to the counters), reads done after a restart and starts
-// again on the next day; a mission in progress leads to play; the video mission without a video
+// The mission dialog as the player uses it, on a fixed calendar: a level won by the player's taps
+// finishes the day's win mission, which the in-game mission button opens and collects; a finished
+// mission is collected (its rewards reach the counts and fly to the counters), reads done after a
+// restart and starts again on the next day; a mission in progress leads to play; the video mission without a video
 // says so and counts nothing; and a configuration the game cannot read costs only what it must.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "framework/NodeUtil.h"
+#include "screens/UIGame.h"
 #include "screens/UIMission.h"
 #include "screens/UIMissionBtnClick.h"
 
@@ -111,6 +114,63 @@ TEST_F(MissionJourney, ACollectedMissionPaysOutReadsDoneAfterARestartAndStartsAg
     Run(0.05);
     EXPECT_EQ(StateOf(WIN_MISSION), "Container_Progress") << "a new day starts every mission again, while the list is open";
     EXPECT_EQ(TextOf(WIN_MISSION, "Text_Progress"), "0/5");
+    EXPECT_EQ(TodayMission(WIN_MISSION).Current(), 0);
+}
+
+TEST_F(MissionJourney, ARealWinFinishesTheWinMissionWhichTheInGameButtonCollects) {
+    RestartWith({{"Mission_Current_5", 4}});  // four wins today: the next one finishes the mission
+    PlayLevel(3);
+    EXPECT_TRUE(IsShown("Button_Mission"));
+    EXPECT_FALSE(IsShown("Image_Dot")) << "nothing to collect yet";
+    TakeEvents();
+
+    // The level won by the player's own taps.
+    CardManager& board = CardManager::Instance();
+    for (int pairs = 0; pairs < 40 && board.CardsOnBoard() > 0;) {
+        ASSERT_TRUE(MatchAPair()) << "no free pair with " << board.CardsOnBoard() << " tiles left";
+        ++pairs;
+    }
+    ASSERT_TRUE(StepUntil([&] { return Screen(UI::UI_RESULT) && Screen(UI::UI_RESULT)->IsShowing(); }, 5));
+    EXPECT_EQ(DataModel::Instance().ResultStatus, ResultStatus::Success);
+    EXPECT_EQ(TodayMission(WIN_MISSION).Current(), 5);
+    EXPECT_EQ(TodayMission(WIN_MISSION).MissionStatus, MissionStatus::Collect);
+    std::vector<std::string> events = TakeEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "QUEST_DAILY_DQ6:FINISH"), events.end());
+    EXPECT_EQ(JourneyTest::TextOf("Text_MissionName"), "Win 5 levels") << "the banner tells the finished mission";
+
+    // Played again, the in-game button shows its dot and opens the list over a stopped clock.
+    Run(1.6);
+    Tap(UI::UI_RESULT, "Button_Replay");
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_TRUE(IsShown("Image_Dot")) << "the mission button tells a reward waits";
+    Tap(UI::UI_GAME, "Button_Mission");
+    Run(0.4);
+    ASSERT_TRUE(Missions()->IsShowing());
+    EXPECT_FALSE(Manager().IsGame());
+    const float time = ScreenAs<UIGame>(UI::UI_GAME)->GameTime();
+    Run(1);
+    EXPECT_EQ(ScreenAs<UIGame>(UI::UI_GAME)->GameTime(), time) << "play stands still under the list";
+    EXPECT_EQ(StateOf(WIN_MISSION), "Container_Collect");
+    DataModel& record = DataModel::Instance();
+    const int hints = record.HintNum(), shuffles = record.ShuffleNum();
+    Tap(UI::UI_MISSION, Row(WIN_MISSION));
+    EXPECT_EQ(record.HintNum(), hints + 4);
+    EXPECT_EQ(record.ShuffleNum(), shuffles + 4);
+    EXPECT_EQ(StateOf(WIN_MISSION), "Container_Fin");
+    Run(UIMission::FLY_SECONDS + 0.1);
+    Tap(UI::UI_MISSION, "Button_Exit");
+    Run(0.5);
+    EXPECT_FALSE(Missions()->IsShowing());
+    EXPECT_TRUE(Manager().IsGame()) << "the level plays on";
+    EXPECT_FALSE(IsShown("Image_Dot"));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"RESULT_WIN_CHR00:LEVEL0003:RESET", "UI_GAMESCENE_QUEST", "QUEST_DAILY_DQ6:GET", "QUEST_DAILY_CLOSE"}));
+
+    Restart();
+    EXPECT_EQ(TodayMission(WIN_MISSION).MissionStatus, MissionStatus::Done);
+    EXPECT_EQ(DataModel::Instance().HintNum(), hints + 4);
+    today = Day(26);
+    Run(0.05);
+    EXPECT_EQ(TodayMission(WIN_MISSION).MissionStatus, MissionStatus::InProgress) << "a new day starts it again";
     EXPECT_EQ(TodayMission(WIN_MISSION).Current(), 0);
 }
 

@@ -1,6 +1,7 @@
-// The pause dialog in the middle of a level, as the player meets it: Escape and the window losing
-// focus open it, play stands still while it is open, Continue resumes only once it has gone,
-// Restart deals the level again, and how to play opens the help over it and comes back to it.
+// The pause dialog in the middle of a level, as the player meets it: the in-game pause button,
+// Escape and the window losing focus open it, play stands still while it is open, Continue
+// resumes only once it has gone, Restart deals the level again, back to levels leaves for the
+// level select, and how to play opens the help over it and comes back to it.
 #include <gtest/gtest.h>
 
 #include "DialogTest.h"
@@ -10,6 +11,7 @@
 #include "data/DataModel.h"
 #include "engine/AudioDevice.h"
 #include "framework/UIManager.h"
+#include "screens/UIGame.h"
 #include "screens/UIHelp.h"
 #include "screens/UIPause.h"
 
@@ -22,6 +24,7 @@ protected:
         PlayLevel(12);
     }
 
+    UIGame& Hud() const { return *ScreenAs<UIGame>(UI::UI_GAME); }
     bool PauseOnTop() const { return TopPopUp() == Screen(UI::UI_PAUSE) && TopPopUp()->IsShowing(); }
     int Sounds(const std::string& clip) const {
         int n = 0;
@@ -31,6 +34,44 @@ protected:
     }
 };
 }  // namespace
+
+TEST_F(PauseJourney, ThePauseButtonHoldsTheClockAndLeadsToContinueRestartAndTheLevelSelect) {
+    Run(2.05);
+    EXPECT_EQ(TextOf("Text_PlayTime"), "00:02");
+    Tap(UI::UI_GAME, "Button_Pause");
+    ASSERT_TRUE(PauseOnTop());
+    const float time = Hud().GameTime();
+    Run(3);
+    EXPECT_EQ(Hud().GameTime(), time) << "the clock stands still while paused";
+    EXPECT_EQ(TextOf("Text_PlayTime"), UIGame::ClockText(time));
+    Tap(UI::UI_PAUSE, "Button_Continue");
+    Run(0.5);
+    ASSERT_TRUE(Manager().IsGame());
+    Run(1);
+    EXPECT_GT(Hud().GameTime(), time + 0.9f) << "and runs on after Continue";
+
+    // Restart: the level dealt again, its clock from nought.
+    int dealt = 0;
+    auto token = DataModel::Instance().DelStartGame.Subscribe([&] { ++dealt; });
+    Tap(UI::UI_GAME, "Button_Pause");
+    Tap(UI::UI_PAUSE, "Button_Restart");
+    ASSERT_TRUE(Game().StepUntil([&] { return dealt == 1 && CardManager::Instance().DataLoadDone() && Manager().IsGame(); }, 10));
+    DataModel::Instance().DelStartGame.Unsubscribe(token);
+    EXPECT_LT(Hud().GameTime(), 0.5f);
+    EXPECT_EQ(TextOf("Text_PlayTime"), "00:00");
+    EXPECT_EQ(CardManager::Instance().CardsOnBoard(), CardManager::Instance().CurrentTotalCardsNum());
+
+    // Back to levels: the level select of the level's chapter, and no clock behind it.
+    Tap(UI::UI_GAME, "Button_Pause");
+    Tap(UI::UI_PAUSE, "Button_ExitGame");
+    ASSERT_TRUE(StepUntil([&] { return IsShown("Container_Level") && !Manager().IsChangingScreens(); }, 5));
+    EXPECT_EQ(TextOf("Text_StarNum"), "CHAPTER 1");
+    EXPECT_FALSE(IsShown("Button_Pause")) << "the level select took the in-game screen away";
+    EXPECT_FALSE(Manager().IsGame());
+    EXPECT_EQ(TopPopUp(), nullptr);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"UI_GAMESCENE_PAUSE", "UI_PAUSE_PLAY", "UI_GAMESCENE_PAUSE", "UI_PAUSE_RESET",
+                                                      "UI_GAMESCENE_PAUSE", "UI_PAUSE_BACKTOLEVEL"}));
+}
 
 TEST_F(PauseJourney, EscapeAndFocusLossPauseALiveLevelOnly) {
     PressKey(Key::Escape);

@@ -2,6 +2,7 @@
 // for a new player, after a rewarded video for a returning one — the house spot is watched (or
 // closed early), the "no video" notice opens over the offer when videos are off, and declining
 // ends the level as a loss on the result screen. The video mission counts only videos watched.
+// Drawn on demand (only the frames the game asks for), the offer and the spot play to their end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +17,10 @@
 #include "data/MissionDataModel.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/NodeUtil.h"
 #include "framework/UIManager.h"
 #include "services/AdManager.h"
 #include "services/HouseVideoSdk.h"
@@ -47,8 +51,15 @@ protected:
     }
 
     /// Deals the board so that every free tile shows a face no other free tile shows (their
-    /// partners are all blocked), then runs the board's end-of-move check: the board is stuck.
+    /// partners are all blocked), then runs the board's end-of-move check: the board is stuck,
+    /// and the stuck screen has come in.
     void JamTheBoard() {
+        Jam();
+        ASSERT_TRUE(StepUntil([&] { return IsShown("Button_WatchVedio"); }, 2)) << "no stuck screen";
+        Step(0.4);  // its entrance
+    }
+    /// The deal and the check alone: the stuck screen is on its way.
+    void Jam() {
         CardManager& board = CardManager::Instance();
         std::vector<BaseCard*> free, blocked;
         std::set<BaseCard*> isFree;
@@ -63,8 +74,6 @@ protected:
         for (std::size_t i = free.size(); i + 1 < blocked.size(); i += 2, ++face) blocked[i]->ID = blocked[i + 1]->ID = face;
         ASSERT_FALSE(board.CheckCardsCanContinue());
         board.CheckVictory();
-        ASSERT_TRUE(StepUntil([&] { return IsShown("Button_WatchVedio"); }, 2)) << "no stuck screen";
-        Step(0.4);  // its entrance
     }
 
     /// The watch button's video icon is drawn.
@@ -113,6 +122,34 @@ TEST_F(StuckJourney, AReturningPlayerWatchesTheSpotToTheEndAndGetsTheShuffle) {
     EXPECT_TRUE(Manager().IsGame());
     EXPECT_TRUE(CanPlayOn());
     EXPECT_EQ(VideosCounted(), before + 1);
+}
+
+TEST_F(StuckJourney, DrawnOnDemandTheOfferAndTheSpotPlayToTheirEnd) {
+    StartAs(12, 12);
+    // From here on the game runs only the frames it asks for, as the window does.
+    Jam();
+    Game().Idle(1);
+    ASSERT_TRUE(IsShown("Button_WatchVedio")) << "the offer came in by itself";
+    Node* panel = NodeUtil::FindTheChildNode(&UIManager::Instance().GetUIByName(DataModel::UI::UI_STUCK)->GetNode(), "Container_Anim");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.0f) << "its entrance ran to its end";
+
+    Vector2 watch = ui::RectTransform::Of(*Shown("Button_WatchVedio")).ScreenCenter();
+    Game().Click(watch);
+    Game().Idle(0.5);
+    ASSERT_TRUE(IsShown("Button_Close")) << "the house spot opened";
+    EXPECT_NE(TextOf("Text_Countdown"), "Reward earned!");
+    Game().Idle(1.5);
+    EXPECT_EQ(TextOf("Text_Countdown"), "Reward earned!") << "the countdown ran to its end between taps";
+    Game().Click(ui::RectTransform::Of(*Shown("Button_Close")).ScreenCenter());
+    Game().Idle(1.5);
+    EXPECT_FALSE(IsShown("Button_Close"));
+    EXPECT_FALSE(IsShown("Button_WatchVedio")) << "the offer left by itself";
+    EXPECT_TRUE(Manager().IsGame());
+    EXPECT_TRUE(CanPlayOn());
+    // The shuffle's flights have landed and the board is still again: the clock's turn only.
+    EXPECT_EQ(CardManager::Instance().MovingQueueLeftNum(), 0);
+    EXPECT_LE(Game().Idle(3), 3) << "still asks: " << Game().GetEngine().FrameDemand();
 }
 
 TEST_F(StuckJourney, ASpotClosedEarlyGivesNoShuffle) {
