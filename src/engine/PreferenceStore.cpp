@@ -86,8 +86,9 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) cons
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
     if (const float* f = std::get_if<float>(&it->second)) return *f;
-    if (const int* i = std::get_if<int>(&it->second); i && static_cast<int>(static_cast<float>(*i)) == *i && std::abs(*i) <= (1 << 24))
-        return static_cast<float>(*i);
+    // Every int up to 2^24 either way is a float exactly; a larger one would be rounded (and the
+    // largest ints round to a float no int can hold).
+    if (const int* i = std::get_if<int>(&it->second); i && *i >= -(1 << 24) && *i <= (1 << 24)) return static_cast<float>(*i);
     WarnWrongType(key, it->second, "a float", std::to_string(defaultValue));
     return defaultValue;
 }

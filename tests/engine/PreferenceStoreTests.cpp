@@ -153,7 +153,7 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAsideAndTheStoreStartsFro
 TEST_F(PreferenceStoreTest, AValueOfAnUnexpectedTypeReadsAsItsDefaultAndTheRestIsKept) {
     const std::string original = R"({"CurrentLevel": 12, "LevelStarNum_3": 2, "Zoom": true, "Notify": null,
         "Vibrate": [1], "HintNum": 99999999999, "ShuffleNum": {"n": 3}, "Setting_BGM": 0, "Setting_SE": 16777217,
-        "far": 1e300, "name": 7})";
+        "far": 1e300, "name": 7, "loudest": 2147483647, "quietest": -2147483648})";
     WriteFile(Dir() / "prefs.json", original);
     PreferenceStore store(Dir().string());
     EXPECT_EQ(store.GetInt("CurrentLevel", 1), 12) << "the good values are all kept";
@@ -170,6 +170,8 @@ TEST_F(PreferenceStoreTest, AValueOfAnUnexpectedTypeReadsAsItsDefaultAndTheRestI
     EXPECT_EQ(store.GetFloat("Setting_BGM", 1.0f), 0.0f) << "a volume stored as the int 0 is a volume of 0";
     EXPECT_EQ(store.GetFloat("Setting_SE", 1.0f), 1.0f) << "an int no float holds exactly is not rounded";
     EXPECT_EQ(store.GetFloat("far", 1.0f), 1.0f);
+    EXPECT_EQ(store.GetFloat("loudest", 1.0f), 1.0f) << "the largest int rounds to a float beyond every int";
+    EXPECT_EQ(store.GetFloat("quietest", 1.0f), 1.0f);
     EXPECT_EQ(store.GetString("name", "x"), "x");
     EXPECT_TRUE(FilesStartingWith(Dir(), "prefs.json.corrupt-").empty()) << "nothing is sent aside";
     EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 0);
