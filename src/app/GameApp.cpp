@@ -174,7 +174,10 @@ int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
         err << "pagoda: no window could be opened (" << e.what() << "); try --headless\n";
         return 1;
     }
+    // The game's colours at once; the scene is built behind them.
+    app->PresentBackdrop();
     const double windowOpen = Elapsed();
+    if (_options.startupReport) out << fmt::format("pagoda: first frame {:.0f} ms after start (the backdrop)", windowOpen) << std::endl;
     // In a window at most half the layout's height the pictures are shown at half size or less:
     // the atlas keeps them so.
     app->Renderer().SetArtHeight(static_cast<int>(GameViewResolution::DESIGN_HEIGHT));
@@ -201,7 +204,8 @@ int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
     if (_options.startupReport)
         app->SetFirstFrameHook([this, &out, windowOpen, sceneBuilt] {
             double now = Elapsed();
-            out << fmt::format("pagoda: first frame {:.0f} ms after start (window {:.0f}, data and start scene {:.0f}, first frame {:.0f})",
+            out << fmt::format("pagoda: first game frame {:.0f} ms after start (window and backdrop {:.0f}, data and start scene {:.0f}, "
+                               "its frame {:.0f})",
                                now, windowOpen, sceneBuilt - windowOpen, now - sceneBuilt)
                 << std::endl;
         });

@@ -24,7 +24,7 @@ struct GameOptions {
     bool fullscreen = false;
     bool headless = false;
     std::optional<std::string> screenshot;
-    bool startupReport = false;           // print the start-up's phases once the first frame shows
+    bool startupReport = false;           // print the start-up's phases as the first frames show
     double after = 2.0;                   // seconds of frames to run headless
     std::optional<int> autoplay;          // levels the demo player plays through the screens
     // The house videos, when not as configured.

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_flag("--startup-report", options.startupReport,
-                 "Print how long start-up took, phase by phase, once the first frame is on screen");
+                 "Print how long start-up took, phase by phase, as the first frames reach the screen");
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Save a picture of the screen to FILE after --after seconds")
                        ->type_name("FILE");
     cli.add_option("--after", options.after, "Seconds to run before the screenshot (or before a headless run ends)")

@@ -12,6 +12,8 @@
 #include "EngineTest.h"
 #include "SdlScene.h"
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/FontCache.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SceneRenderer.h"
 
@@ -74,6 +76,15 @@ TEST_F(RenderTest, BackgroundIsTheJadeGradient) {
     // No sprites: deep jade at the top, lighter jade at the bottom.
     EXPECT_TRUE(Near(At(50, H - 1), {0x1E, 0x4D, 0x45}, 4)) << At(50, H - 1);
     EXPECT_TRUE(Near(At(50, 0), {0x2F, 0x6E, 0x60}, 4)) << At(50, 0);
+}
+
+TEST_F(RenderTest, TheBackdropIsTheBackgroundsMiddleColourAndTakesNoPicture) {
+    AddSprite(GetScene(), Square("red", RED), {0, 0, 0}, 1);
+    OffscreenRenderer frame(W, H);
+    frame.Renderer().RenderBackdrop();
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{W / 2, H / 2}, std::pair{W - 1, H - 1}})
+        EXPECT_TRUE(Near(At(frame, x, y), {0x26, 0x5D, 0x52}, 2)) << At(frame, x, y) << " at " << x << "," << y;
+    EXPECT_EQ(frame.Renderer().Atlas().Pictures(), 0) << "nothing is decoded for it";
 }
 
 struct OrderCase {
@@ -371,7 +382,7 @@ TEST_F(RenderTest, TextIsCachedByStringFontSizeAndColour) {
 }
 
 TEST_F(RenderTest, GlyphsTheFontLacksComeFromTheFallback) {
-    if (TextRenderer::ResolveFont("Quicksand-Bold").empty() || TextRenderer::ResolveFont("DejaVuSans").empty())
+    if (FontCache::Resolve("Quicksand-Bold").empty() || FontCache::Resolve("DejaVuSans").empty())
         GTEST_SKIP() << "the UI fonts are not installed";
     OffscreenRenderer frame(W, H);
     TextRenderer& text = frame.Renderer().Text();
@@ -380,6 +391,31 @@ TEST_F(RenderTest, GlyphsTheFontLacksComeFromTheFallback) {
     // Quicksand has no "★": asked of Quicksand it must come out as wide as DejaVu Sans's own.
     EXPECT_EQ(text.Measure("\xE2\x98\x85", quicksand).x, text.Measure("\xE2\x98\x85", dejavu).x);
     EXPECT_GT(text.Measure("\xE2\x98\x85", quicksand).x, 0);
+}
+
+TEST_F(RenderTest, TheFallbackFontOpensOnlyForAGlyphTheFontLacksAndTheMetricsShareTheRenderersFonts) {
+    if (FontCache::Resolve("Quicksand-Bold").empty() || FontCache::Resolve("DejaVuSans").empty())
+        GTEST_SKIP() << "the UI fonts are not installed";
+    OffscreenRenderer frame(W, H);
+    TextRenderer& text = frame.Renderer().Text();
+    std::shared_ptr<FontCache> fonts = FontCache::Acquire();
+    ui::TextMetrics* metrics = ui::TextMetrics::Installed();
+    ASSERT_TRUE(metrics) << "the UI renderer installs the metrics";
+    TextStyle style;
+    style.size = 30;
+    struct Case {
+        const char* text;
+        int filesOpened;  // font files open afterwards, for renderer and metrics together
+    };
+    const int before = fonts->FilesOpened();
+    // Quicksand opens with the first text; DejaVu Sans only with the first glyph Quicksand lacks.
+    for (const Case& c : {Case{"Level 12", 1}, Case{"00:42", 1}, Case{"\xE2\x98\x85 3", 2}, Case{"\xE2\x98\x85", 2}}) {
+        SCOPED_TRACE(c.text);
+        float drawn = text.Measure(c.text, style).x;
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(metrics->Width(c.text, style.font, style.size), drawn) << "measured as drawn";
+        EXPECT_EQ(fonts->FilesOpened() - before, c.filesOpened);
+    }
 }
 
 TEST_F(RenderTest, TextIsDrawnOverTheSprites) {

@@ -169,6 +169,26 @@ TEST_F(SdlAppTest, TheWindowShowsTheSceneAndCanBeReadBack) {
     EXPECT_TRUE(Near(Rgb{corner[0], corner[1], corner[2]}, {0x1E, 0x4D, 0x45}, 8)) << "the jade background";
 }
 
+TEST_F(SdlAppTest, TheBackdropShowsBeforeTheFirstFrameAndTheFirstFrameHookWaitsForTheScene) {
+    SdlAppOptions options;
+    options.audio = false;
+    app = std::make_unique<SdlApp>(options);
+    int hooked = 0;
+    app->SetFirstFrameHook([&] { ++hooked; });
+    app->PresentBackdrop();
+    EXPECT_EQ(app->FramesPresented(), 1);
+    EXPECT_GE(app->BackdropSeconds(), 0);
+    EXPECT_LT(app->FirstFrameSeconds(), 0) << "the backdrop is not the scene's first frame";
+    EXPECT_EQ(hooked, 0);
+    app->Frame();
+    EXPECT_EQ(app->FramesPresented(), 2);
+    EXPECT_GE(app->FirstFrameSeconds(), app->BackdropSeconds());
+    EXPECT_EQ(hooked, 1);
+    app->GetEngine().RequestFrame();
+    app->Frame();
+    EXPECT_EQ(hooked, 1) << "once";
+}
+
 TEST_F(SdlAppTest, AStillSceneIsDrawnAgainOnlyWhenInputOrADueTimerAsks) {
     SdlApp& a = Open();
     a.RunFor(0.1);  // the probe's first frames

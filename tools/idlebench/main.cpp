@@ -1,7 +1,8 @@
 // idlebench: what a still game costs, side by side with an empty SDL window of the same size in
 // the same run, and the frame rate while the board animates. Needs a display: `make idlebench`
 // runs it under Xvfb.
-//   - time from starting the program to its first presented frame (median of several starts),
+//   - time from starting the program to its first presented frame (median of several starts):
+//     the game's backdrop, and then its first frame of the title (or level) scene,
 //   - resident memory after the settle time, and processor time over the span that follows, with
 //     the game on a still board of `--level` (140 tiles for level 286) and nobody touching it,
 //   - frames presented a second during a pair's flight and during a combo, in this process.
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 // What each program prints once its first frame is on screen.
 constexpr const char* EMPTY_MARK = "first frame presented";
-constexpr const char* GAME_MARK = "pagoda: first frame";
+constexpr const char* GAME_MARK = "pagoda: first frame";            // the backdrop
+constexpr const char* SCENE_MARK = "pagoda: first game frame";     // the first frame of the scene
 // Targets: a still game is nearly free, and the game is close to a bare window in memory and in
 // the time its first picture takes.
 constexpr double IDLE_CPU_TARGET = 0.5;   // percent of one core
@@ -58,9 +60,13 @@ std::vector<std::string> Env(const Settings& s) {
     return env;
 }
 
-/// Seconds to the first frame, each program started `starts` times in turn.
-void FirstFrames(const Settings& s, const std::string& dataDir, double& empty, double& game) {
-    std::vector<double> e, g;
+struct FirstFrame {
+    double empty = 0, game = 0, scene = 0;  // seconds: the empty window's, the game's backdrop, its scene
+};
+
+/// Seconds to the first frames, each program started `starts` times in turn.
+FirstFrame FirstFrames(const Settings& s, const std::string& dataDir) {
+    std::vector<double> e, g, scene;
     for (int i = 0; i < s.starts; ++i) {
         {
             ProcessProbe p(EmptyArgs(s), Env(s));
@@ -69,12 +75,13 @@ void FirstFrames(const Settings& s, const std::string& dataDir, double& empty, d
         {
             ProcessProbe p(GameArgs(s, dataDir), Env(s));
             double t = p.WaitForLine(GAME_MARK, 20);
-            if (t < 0) std::cerr << "idlebench: the game showed no first frame:\n" << p.Output();
+            double t2 = t < 0 ? -1 : p.WaitForLine(SCENE_MARK, 20);
+            if (t2 < 0) std::cerr << "idlebench: the game showed no first frame:\n" << p.Output();
             g.push_back(t);
+            scene.push_back(t2);
         }
     }
-    empty = Median(e);
-    game = Median(g);
+    return {Median(e), Median(g), Median(scene)};
 }
 
 struct Idle {
@@ -86,7 +93,7 @@ void IdleCosts(const Settings& s, const std::string& dataDir, Idle& empty, Idle&
     ProcessProbe e(EmptyArgs(s), Env(s));
     ProcessProbe g(GameArgs(s, dataDir), Env(s));
     e.WaitForLine(EMPTY_MARK, 20);
-    if (g.WaitForLine(GAME_MARK, 20) < 0) std::cerr << "idlebench: the game showed no first frame:\n" << g.Output();
+    if (g.WaitForLine(SCENE_MARK, 20) < 0) std::cerr << "idlebench: the game showed no first frame:\n" << g.Output();
     std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, s.settle - g.Age())));
     empty.rssMb = static_cast<double>(e.ResidentBytes()) / 1e6;
     game.rssMb = static_cast<double>(g.ResidentBytes()) / 1e6;
@@ -127,18 +134,19 @@ int main(int argc, char** argv) {
 
     try {
         if (!animationOnly) {
-            double emptyFirst = 0, gameFirst = 0;
-            FirstFrames(s, dataDir, emptyFirst, gameFirst);
+            FirstFrame first = FirstFrames(s, dataDir);
             Idle empty, game;
             IdleCosts(s, dataDir, empty, game);
-            double ratio = gameFirst / emptyFirst, above = game.rssMb - empty.rssMb;
+            double ratio = first.game / first.empty, above = game.rssMb - empty.rssMb;
             bool cpuOk = game.cpuPercent <= IDLE_CPU_TARGET, rssOk = above <= RSS_ABOVE_TARGET, firstOk = ratio <= FIRST_FRAME_RATIO_TARGET;
             allOk = cpuOk && rssOk && firstOk;
             std::printf("idlebench: level %d (seed %u) at rest, %s renderer, beside an empty 540x960 SDL window\n", s.level, s.seed,
                         s.software ? "software" : "default");
             std::printf("  %-34s %12s %12s %14s %10s\n", "", "empty", "pagoda", "game vs empty", "target");
             std::printf("  %-34s %9.0f ms %9.0f ms %13.2fx %9.2fx  %s\n", ("first frame (median of " + std::to_string(s.starts) + ")").c_str(),
-                        emptyFirst * 1000, gameFirst * 1000, ratio, FIRST_FRAME_RATIO_TARGET, Verdict(firstOk));
+                        first.empty * 1000, first.game * 1000, ratio, FIRST_FRAME_RATIO_TARGET, Verdict(firstOk));
+            std::printf("  %-34s %12s %9.0f ms %13.2fx\n", "  then the first frame of the scene", "", first.scene * 1000,
+                        first.scene / first.empty);
             std::printf("  %-34s %9.1f MB %9.1f MB %+11.1f MB %+7.0f MB  %s\n", ("resident memory after " + std::to_string(static_cast<int>(s.settle)) + " s").c_str(),
                         empty.rssMb, game.rssMb, above, RSS_ABOVE_TARGET, Verdict(rssOk));
             std::printf("  %-34s %10.2f %% %10.2f %% %14s %8.1f %%  %s\n", ("idle CPU over " + std::to_string(static_cast<int>(s.span)) + " s (of one core)").c_str(),

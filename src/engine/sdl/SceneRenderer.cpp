@@ -173,6 +173,15 @@ void SceneRenderer::DrawBackground(int width, int height) {
     AddBackground(*_batch, width, height);
 }
 
+void SceneRenderer::RenderBackdrop() {
+    // A clear costs the renderer nothing to prepare, where even a gradient would first have its
+    // drawing code built (a software GL driver compiles it on first use).
+    const Color middle = Color::Lerp(BACKGROUND_TOP, BACKGROUND_BOTTOM, 0.5f);
+    const SDL_Color colour = ToSdl(middle);
+    SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, 255);
+    SDL_RenderClear(_renderer);
+}
+
 void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, int height) {
     _stats = {};
     if (_artHeight > 0) _atlas.SetHalved(2 * height <= _artHeight);

@@ -28,6 +28,10 @@ public:
 
     /// Draws the frame on a width × height target. Without a camera only the background shows.
     void Render(const Scene& scene, const Camera* camera, int width, int height);
+    /// Fills the target with the background's middle colour, with nothing from the atlas or the
+    /// files (the gradient and its lattice come with the first real frame): what a window shows
+    /// while the game behind it is still being built.
+    void RenderBackdrop();
     /// The camera a frame is drawn through: the main camera, else the first active one.
     static const Camera* ChooseCamera();
 

@@ -249,10 +249,18 @@ void SdlApp::RunFor(double seconds) {
 
 void SdlApp::Draw() { _scene->Render(GetScene(), SceneRenderer::ChooseCamera(), _engine->App().screenWidth, _engine->App().screenHeight); }
 
+void SdlApp::PresentBackdrop() {
+    _scene->RenderBackdrop();
+    SDL_RenderPresent(_renderer);
+    ++_presented;
+    if (_backdropSeconds < 0) _backdropSeconds = Now() - _start;
+}
+
 void SdlApp::Present() {
     Draw();
     SDL_RenderPresent(_renderer);
-    if (_presented++ == 0) {
+    ++_presented;
+    if (_firstFrameSeconds < 0) {
         _firstFrameSeconds = Now() - _start;
         Log::Info("window: first frame after " + std::to_string(static_cast<int>(_firstFrameSeconds * 1000)) + " ms");
         if (_firstFrameHook) std::exchange(_firstFrameHook, nullptr)();

@@ -66,13 +66,19 @@ public:
     void WindowSize(int& width, int& height) const;
     /// The renderer's name ("opengl", "software", …).
     std::string RendererName() const;
-    /// Seconds from this object's construction to the first presented frame (−1 before it).
+    /// Presents the background's colour at once, before the first frame: the window shows the
+    /// game's colours while the game is being built behind them.
+    void PresentBackdrop();
+    /// Seconds from this object's construction to the backdrop (−1 before it, or without one).
+    double BackdropSeconds() const { return _backdropSeconds; }
+    /// Seconds from this object's construction to the first presented frame of the scene (−1
+    /// before it).
     double FirstFrameSeconds() const { return _firstFrameSeconds; }
-    /// Called once, right after the first frame is presented.
+    /// Called once, right after the first frame of the scene is presented.
     void SetFirstFrameHook(std::function<void()> hook) { _firstFrameHook = std::move(hook); }
     /// Reads back the last presented frame: RGBA bytes, top row first.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
-    /// Frames presented so far.
+    /// Frames presented so far, the backdrop included.
     long long FramesPresented() const { return _presented; }
 
 private:
@@ -102,6 +108,7 @@ private:
     double _lastFrame = -1;
     double _nextFrame = 0;
     double _firstFrameSeconds = -1;
+    double _backdropSeconds = -1;
     long long _presented = 0;
     std::function<void()> _firstFrameHook;
     bool _coversDisplay = false;  // fullscreen made by hand, without a window manager

@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "engine/Log.h"
+#include "engine/sdl/FontCache.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
-constexpr const char* FALLBACK = "DejaVuSans";
-
 std::uint32_t Pack(Color c) {
     auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
@@ -20,24 +17,10 @@ std::uint32_t Pack(Color c) {
 
 }  // namespace
 
-struct TextRenderer::Font {
-    TTF_Font* primary = nullptr;
-    TTF_Font* fallback = nullptr;
-    ~Font() {
-        if (fallback && fallback != primary) TTF_CloseFont(fallback);
-        if (primary) TTF_CloseFont(primary);
-    }
-};
-
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
-    _ttfStarted = TTF_Init() == 0;
-    if (!_ttfStarted) Log::Warning(std::string("text: SDL_ttf did not start, texts are not drawn: ") + TTF_GetError());
-}
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : _renderer(renderer), _fonts(FontCache::Acquire()) {}
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, entry] : _cache) SDL_DestroyTexture(entry.texture);
-    _fonts.clear();
-    if (_ttfStarted) TTF_Quit();
 }
 
 void TextRenderer::DeviceReset() {
@@ -46,52 +29,15 @@ void TextRenderer::DeviceReset() {
     _cache.clear();
 }
 
-std::string TextRenderer::ResolveFont(const std::string& font) {
-    static const std::map<std::string, std::vector<std::string>> KNOWN = {
-        {"Quicksand-Bold", {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}},
-        {"Quicksand-Regular", {"/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf"}},
-        {"DejaVuSans", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
-        {"DejaVuSans-Bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
-    };
-    std::error_code ec;
-    if (auto it = KNOWN.find(font); it != KNOWN.end()) {
-        for (const auto& file : it->second)
-            if (std::filesystem::is_regular_file(file, ec)) return file;
-        return {};
-    }
-    return std::filesystem::is_regular_file(font, ec) ? font : std::string{};
-}
-
-TextRenderer::Font* TextRenderer::OpenFont(const std::string& font, int size) {
-    auto key = std::make_pair(font, size);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second.get();
-    auto opened = std::make_unique<Font>();
-    std::string file = ResolveFont(font), fallback = ResolveFont(FALLBACK);
-    if (!file.empty()) opened->primary = TTF_OpenFont(file.c_str(), size);
-    if (!fallback.empty() && fallback != file) opened->fallback = TTF_OpenFont(fallback.c_str(), size);
-    if (!opened->primary) {
-        // Without its own font a text still shows in the fallback.
-        opened->primary = opened->fallback;
-        if (!_warned) {
-            Log::Warning("text: font '" + font + "' cannot be opened" + (opened->primary ? ", using DejaVu Sans" : ""));
-            _warned = true;
-        }
-    }
-    if (!opened->fallback) opened->fallback = opened->primary;
-    Font* raw = opened.get();
-    _fonts.emplace(key, std::move(opened));
-    return raw;
-}
-
 const TextRenderer::Entry* TextRenderer::Get(const std::string& utf8, const TextStyle& style) {
-    if (utf8.empty() || style.size <= 0 || !_ttfStarted) return nullptr;
+    if (utf8.empty() || style.size <= 0 || !_fonts->Started()) return nullptr;
     Key key{utf8, style.font, style.size, Pack(style.color)};
     if (auto it = _cache.find(key); it != _cache.end()) {
         it->second.lastUsed = _frame;
         return &it->second;
     }
-    Font* font = OpenFont(style.font, style.size);
-    if (!font->primary) return nullptr;
+    FontCache::Face& font = _fonts->Open(style.font, style.size);
+    if (!font.Primary()) return nullptr;
 
     // Runs of code points by the font that has them, rendered one by one and laid side by side
     // on a common baseline.
@@ -101,8 +47,7 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& utf8, const Text
     };
     std::vector<Run> runs;
     for (char32_t cp : ui::Utf8::Decode(utf8)) {
-        TTF_Font* f = font->primary;
-        if (!TTF_GlyphIsProvided32(f, cp) && TTF_GlyphIsProvided32(font->fallback, cp)) f = font->fallback;
+        TTF_Font* f = font.For(cp);
         if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
         ui::Utf8::Append(runs.back().text, cp);
     }
@@ -157,9 +102,9 @@ void TextRenderer::DrawTopLeft(const std::string& utf8, const TextStyle& style, 
 }
 
 float TextRenderer::LineHeight(const std::string& font, int size) {
-    if (!_ttfStarted || size <= 0) return 0;
-    Font* f = OpenFont(font, size);
-    return f->primary ? static_cast<float>(TTF_FontLineSkip(f->primary)) : 0;
+    if (!_fonts->Started() || size <= 0) return 0;
+    TTF_Font* f = _fonts->Open(font, size).Primary();
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0;
 }
 
 void TextRenderer::Flush(int targetHeight, bool endOfFrame) {

@@ -1,7 +1,8 @@
 // Text drawn with SDL_ttf: each (string, font, size, colour) is rendered once into a texture and
-// kept while it is in use, so a label costs one copy per frame. Glyphs the font lacks (such as
-// "∞" in Quicksand) come from a fallback font. Draw calls are queued during the frame and drawn
-// on top of the world when the frame is presented. The UI's text widgets draw through this.
+// kept while it is in use, so a label costs one copy per frame. Fonts come from the shared font
+// cache, glyphs the font lacks (such as "★" in Quicksand) from its fallback font. Draw calls are
+// queued during the frame and drawn on top of the world when the frame is presented. The UI's
+// text widgets draw through this.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+class FontCache;
 
 struct TextStyle {
     /// A font file, or one of the names "Quicksand-Bold", "Quicksand-Regular", "DejaVuSans".
@@ -51,14 +53,11 @@ public:
     void DeviceReset();
     /// Textures held now (for tests and the frame statistics).
     std::size_t CachedTexts() const { return _cache.size(); }
-    /// The file a font name stands for ("" when none of its candidates exists).
-    static std::string ResolveFont(const std::string& font);
 
     /// Frames a text may go undrawn before its texture is dropped.
     static constexpr long long KEEP_FRAMES = 120;
 
 private:
-    struct Font;
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -71,14 +70,11 @@ private:
     };
     using Key = std::tuple<std::string, std::string, int, std::uint32_t>;
 
-    Font* OpenFont(const std::string& font, int size);
     const Entry* Get(const std::string& utf8, const TextStyle& style);
 
     SDL_Renderer* _renderer;
-    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;
+    std::shared_ptr<FontCache> _fonts;
     std::map<Key, Entry> _cache;
     std::vector<Pending> _queue;
     long long _frame = 0;
-    bool _warned = false;
-    bool _ttfStarted = false;
 };
