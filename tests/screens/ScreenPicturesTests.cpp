@@ -71,13 +71,18 @@ TEST_P(ScreenPictures, TheHudTheBannerTheComboAndBothResults) {
     EXPECT_LT(highest, topBar) << "the board reaches under the top bar";
     EXPECT_GT(lowest, bottomBar) << "the board reaches under the bottom bar";
 
-    // Mid-combo, with the banner of a new chapter sliding in.
+    // Mid-combo: the third step, its gauge half drained.
     DataModel::Instance().ComboLevel = 3;
     Hud().SetComboInfo(3, 3);
+    Step(1.5);
+    Shoot("hud-combo");
+
+    // The banner of a new chapter, slid in and holding.
     Hud().ShowChapterBanner(2);
     Step(0.8);
     EXPECT_TRUE(IsShown("Container_Banner"));
-    Shoot("hud-combo-banner");
+    EXPECT_EQ(TextOf("Text_MissionName"), "Chapter 2 ");
+    Shoot("hud-banner");
 
     // A win with three stars (the rating prompt, due from level 9 on, waits for another day).
     DataModel2::Instance().SetHasRated(true);

@@ -1,5 +1,6 @@
 // The software-rendered frame: same scene, same pixels; draw order, tint, fades, flips, skipped
-// sprites; one geometry call per frame from a growing atlas; screenshots on disk; the text cache.
+// sprites; one geometry call per frame from a growing atlas; large pictures deep in the atlas drawn
+// from their own place on a tall screen; screenshots on disk; the text cache.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SoftwareGeometry.h"
 
 using namespace sdltest;
 
@@ -312,6 +314,91 @@ TEST_F(RenderTest, ATallerScreenBringsThePicturesBackAtFullSize) {
     EXPECT_EQ(renderer.Atlas().Find(*red)->width, 40);
     EXPECT_TRUE(Near(At(frame, 50, 100), ToRgb(RED)));
     EXPECT_EQ(renderer.LastStats().sprites, 1);
+}
+
+TEST_F(RenderTest, ALargePictureDeepInTheAtlasIsDrawnFromItsOwnPlaceOnATallScreen) {
+    // Large pictures packed first push the last one far into the software renderer's atlas;
+    // stretched over a whole tall screen (and turned, so it is drawn as triangles) its triangles
+    // are so large that the renderer's texel product overflows unless they are cut: it then
+    // samples other pictures, or outside the atlas.
+    struct Case {
+        int width, height, fillers;
+    };
+    for (const Case& c : {Case{540, 960, 1}, Case{1080, 1920, 1}, Case{1080, 1920, 5}, Case{1440, 2560, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " after " << c.fillers << " pictures");
+        App().SetScreenSize(c.width, c.height);
+        std::vector<Node*> made;
+        for (int i = 0; i < c.fillers; ++i) {
+            SpriteRenderer& filler = AddSprite(GetScene(), WritePicture(TempDir(), "filler" + std::to_string(i), 1000, 1000, GREEN), {0, 0, 0}, 0);
+            filler.SetSize({0.1f, 0.1f});
+            made.push_back(&filler.GetNode());
+        }
+        SpriteRenderer& wide = AddSprite(GetScene(), WritePicture(TempDir(), "wide", 256, 64, RED, BLUE), {0, 0, 0}, 1);
+        wide.SetSize({4, 4});
+        // Turned a little, it is drawn as triangles (an upright one would be a rectangle copy).
+        wide.GetNode().SetLocalRotation(4);
+        made.push_back(&wide.GetNode());
+        OffscreenRenderer frame(c.width, c.height);  // an atlas of its own, packed in this order
+        frame.Renderer().SetPattern(nullptr);
+        frame.Render(GetScene());
+        for (Node* node : made) GetScene().DestroyImmediate(node);
+        for (float fx : {0.1f, 0.3f, 0.7f, 0.9f})
+            for (float fy : {0.05f, 0.5f, 0.95f}) {
+                int x = static_cast<int>(fx * static_cast<float>(c.width)), y = static_cast<int>(fy * static_cast<float>(c.height));
+                EXPECT_TRUE(Near(ToRgb(frame.PixelAt(x, y)), ToRgb(fx < 0.5f ? RED : BLUE))) << "at " << x << ", " << y << ": "
+                                                                                            << ToRgb(frame.PixelAt(x, y));
+            }
+    }
+}
+
+TEST(SoftwareGeometry, TrianglesAreCutOnlyWhereTheRendererWouldOverflowAndKeepTheirPicture) {
+    const SDL_Color white{255, 255, 255, 255}, clear{255, 255, 255, 0};
+    auto vertex = [](float x, float y, float u, float v, SDL_Color c) { return SDL_Vertex{{x, y}, c, {u, v}}; };
+    struct Case {
+        const char* what;
+        std::vector<SDL_Vertex> corners;  // a quad: top-left, top-right, bottom-right, bottom-left
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a tile, fading", {vertex(0, 0, 0.9f, 0.9f, white), vertex(120, 0, 0.92f, 0.9f, white), vertex(120, 160, 0.92f, 0.93f, clear), vertex(0, 160, 0.9f, 0.93f, clear)}, false},
+        {"a full screen from the white block, shaded", {vertex(0, 0, 0.001f, 0.001f, white), vertex(1080, 0, 0.001f, 0.001f, white), vertex(1080, 1920, 0.001f, 0.001f, clear), vertex(0, 1920, 0.001f, 0.001f, clear)}, false},
+        {"a tall panel deep in the atlas, upright and of one colour (a rectangle copy)", {vertex(60, 180, 0.5f, 0.25f, white), vertex(1020, 180, 0.52f, 0.25f, white), vertex(1020, 1740, 0.52f, 0.27f, white), vertex(60, 1740, 0.5f, 0.27f, white)}, false},
+        {"a tall panel deep in the atlas, fading in", {vertex(60, 180, 0.5f, 0.25f, white), vertex(1020, 180, 0.52f, 0.25f, white), vertex(1020, 1740, 0.52f, 0.27f, clear), vertex(60, 1740, 0.5f, 0.27f, clear)}, true},
+        {"a full screen near the atlas's end, turned", {vertex(0, 10, 0.99f, 0.99f, white), vertex(1440, 0, 1, 0.99f, white), vertex(1440, 2560, 1, 1, white), vertex(0, 2570, 0.99f, 1, white)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SDL_Vertex> vertices = c.corners;
+        std::vector<int> indices{0, 1, 2, 0, 2, 3};
+        SoftwareGeometry::Split(vertices, indices, 4096, 4096);
+        EXPECT_EQ(indices.size() > 6, c.cut);
+        if (!c.cut) {
+            EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 0, 2, 3})) << "left as it was";
+            continue;
+        }
+        double area = 0;
+        for (std::size_t i = 0; i < indices.size(); i += 3) {
+            const SDL_Vertex &a = vertices[static_cast<std::size_t>(indices[i])], &b = vertices[static_cast<std::size_t>(indices[i + 1])],
+                             &d = vertices[static_cast<std::size_t>(indices[i + 2])];
+            EXPECT_TRUE(SoftwareGeometry::Fits(a, b, d, 4096, 4096));
+            area += ((b.position.x - a.position.x) * (d.position.y - a.position.y) - (b.position.y - a.position.y) * (d.position.x - a.position.x)) / 2;
+        }
+        // The pieces keep the winding and cover the quad, no more.
+        const SDL_Vertex* q = c.corners.data();
+        double quad = 0;
+        for (int k = 0; k < 4; ++k)
+            quad += (q[k].position.x * q[(k + 1) % 4].position.y - q[(k + 1) % 4].position.x * q[k].position.y) / 2;
+        EXPECT_NEAR(area, quad, 1.0);
+        // Every corner made keeps the picture where the quad had it: its texture coordinates
+        // are those of its place on the quad (both triangles of these quads map alike).
+        const float w = q[1].position.x - q[0].position.x, h = q[3].position.y - q[0].position.y;
+        const float du = q[1].tex_coord.x - q[0].tex_coord.x, dv = q[3].tex_coord.y - q[0].tex_coord.y;
+        for (std::size_t i = c.corners.size(); i < vertices.size(); ++i) {
+            const float fx = (vertices[i].position.x - q[0].position.x) / w, fy = (vertices[i].position.y - q[0].position.y) / h;
+            EXPECT_NEAR(vertices[i].tex_coord.x, q[0].tex_coord.x + fx * du, 0.002f);
+            EXPECT_NEAR(vertices[i].tex_coord.y, q[0].tex_coord.y + fy * dv, 0.002f);
+        }
+    }
 }
 
 TEST_F(RenderTest, DrawListIsSortedStablyAndLeavesOutWhatIsOffScreen) {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/sdl/SoftwareGeometry.h"
 #include "engine/sdl/UiRenderer.h"
 
 namespace {
@@ -156,6 +157,7 @@ void SceneRenderer::DrawBackground(int width, int height) {
             AddBackground(batch, width, height);
             SDL_Texture* atlas = _atlas.Texture();
             batch.Build(_atlas.Width(), _atlas.Height());
+            if (_software) SoftwareGeometry::Split(batch.vertices, batch.indices, _atlas.Width(), _atlas.Height());
             SDL_RenderGeometry(_renderer, atlas, batch.vertices.data(), static_cast<int>(batch.vertices.size()), batch.indices.data(),
                                static_cast<int>(batch.indices.size()));
             SDL_SetRenderTarget(_renderer, previous);
@@ -210,6 +212,7 @@ void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, 
 
     SDL_Texture* atlas = _atlas.Texture();
     batch.Build(_atlas.Width(), _atlas.Height());
+    if (_software) SoftwareGeometry::Split(batch.vertices, batch.indices, _atlas.Width(), _atlas.Height());
     if (!batch.vertices.empty()) {
         if (SDL_RenderGeometry(_renderer, atlas, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
                                batch.indices.data(), static_cast<int>(batch.indices.size())) != 0 &&

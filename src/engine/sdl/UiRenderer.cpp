@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/sdl/SdlTextMetrics.h"
+#include "engine/sdl/SoftwareGeometry.h"
 #include "engine/sdl/SpriteAtlas.h"
 #include "engine/sdl/TextRenderer.h"
 #include "engine/ui/WidgetRenderer.h"
@@ -16,7 +17,10 @@ unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(std:
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text)
-    : _renderer(renderer), _atlas(atlas), _text(text), _metrics(SdlTextMetrics::Acquire()) {}
+    : _renderer(renderer), _atlas(atlas), _text(text), _metrics(SdlTextMetrics::Acquire()) {
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -85,6 +89,7 @@ void UiRenderer::FlushGeometry() {
     _sdlVertices.reserve(_vertices.size());
     for (const Vertex& v : _vertices)
         _sdlVertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u / width, v.v / height}});
+    if (_software) SoftwareGeometry::Split(_sdlVertices, _indices, _atlas.Width(), _atlas.Height());
     if (SDL_RenderGeometry(_renderer, texture, _sdlVertices.data(), static_cast<int>(_sdlVertices.size()), _indices.data(),
                            static_cast<int>(_indices.size())) != 0)
         Log::Error(std::string("render: drawing the widgets failed: ") + SDL_GetError());

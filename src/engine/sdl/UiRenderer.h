@@ -56,6 +56,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<SDL_Vertex> _sdlVertices;
+    bool _software = false;  // its large triangles are cut to a size it samples right
     int _pendingTexts = 0;
     int _height = 0;
     Stats _stats;
