@@ -4,21 +4,13 @@
 // phone size, and opening the level select from its template to its first frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
-#include <string>
-
-#include "app/GameSession.h"
+#include "CountingPainter.h"
+#include "HeadlessGame.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
-#include "CountingPainter.h"
-#include "engine/Log.h"
-#include "engine/headless/HeadlessApp.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/ui/ScrollList.h"
-#include "engine/ui/UiPainter.h"
 #include "engine/ui/WidgetRenderer.h"
 #include "framework/UIManager.h"
 #include "screens/UILevels.h"
@@ -28,35 +20,15 @@ namespace {
 constexpr int ALL_LEVELS = 299;
 constexpr float FLING_SPEED = 12000;  // canvas units a second: about forty rows
 
-/// The game up to its main menu, on a fresh data folder.
-struct Game {
-    Game() : app(540, 960) {
-        Log::SetEchoToStderr(false);
-        dataDir = std::filesystem::temp_directory_path() / ("pagoda-menubench-" + std::to_string(::getpid()));
-        GameOptions options;
-        options.dataDir = dataDir.string();
-        options.assetsDir = PAGODA_ASSETS_DIR;
-        options.mediaDir = PAGODA_MEDIA_DIR;
-        options.seed = 7;
-        options.headless = true;
-        std::ostringstream err;
-        session = std::make_unique<GameSession>(app.GetEngine(), options, err);
-        app.Step(0.6);
-    }
-    ~Game() {
-        session.reset();
-        std::filesystem::remove_all(dataDir);
-        Log::SetEchoToStderr(true);
-    }
+/// The game on its main menu (HeadlessGame), and its level select opened on a level list.
+struct Game : HeadlessGame {
+    Game() : HeadlessGame("menubench") {}
     UILevels& OpenLevels() {
         DataModel2::Instance().IsChapUI = false;
         UIManager::Instance().Show(DataModel::UI::UI_LEVELS);
         app.Step(0.7);
         return *static_cast<UILevels*>(UIManager::Instance().GetUIByName(DataModel::UI::UI_LEVELS));
     }
-    HeadlessApp app;
-    std::filesystem::path dataDir;
-    std::unique_ptr<GameSession> session;
 };
 
 /// A level list of every level (the first chapter's cells counting from level 1), flung.

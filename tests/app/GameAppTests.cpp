@@ -15,8 +15,8 @@
 #include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
+#include "EventLogs.h"
 #include "SingletonReset.h"
 #include "app/GameApp.h"
 #include "engine/DataFolderLock.h"
@@ -33,20 +33,6 @@ protected:
     }
     std::ostringstream out, err;
 };
-
-/// The social log's app events, "<name>" or "<name> <parameter>", in the order they were sent.
-std::vector<std::string> AppEvents(const std::string& dataDir) {
-    std::vector<std::string> events;
-    std::ifstream in(dataDir + "/social.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json e = nlohmann::json::parse(line);
-        if (e.value("kind", "") != "app_event") continue;
-        std::string event = e["name"].get<std::string>();
-        if (e.contains("parameters")) event += " " + e["parameters"]["parameter"].get<std::string>();
-        events.push_back(event);
-    }
-    return events;
-}
 
 /// Whether `wanted` appear in `events` in this order (other events may come between).
 bool InOrder(const std::vector<std::string>& events, const std::vector<std::string>& wanted) {
@@ -200,7 +186,7 @@ TEST_F(GameAppTest, TheDemoPlayerGoesFromTheTitleThroughTheLevelSelectIntoItsLev
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 3})) << out.str();
     // A fresh player: the title's start is the level button, then the prologue's card and level 1's
     // cell; the next levels come from the result's next button.
-    std::vector<std::string> events = AppEvents(o.dataDir);
+    std::vector<std::string> events = EventLogs::AppEvents(o.dataDir);
     EXPECT_TRUE(InOrder(events, {"UI_MAINMENU_LEVEL", "UI_CHAPTERCLICK_CHAPTER00", "LEVEL_0001 ENTER", "UI_HTP_CLOSE",
                                  "RESULT_WIN_CHR00:LEVEL0001 NEXT", "LEVEL_0002 ENTER", "LEVEL_0003 ENTER"}))
         << Joined(events);
@@ -212,7 +198,7 @@ TEST_F(GameAppTest, TheDemoPlayerGoesFromTheTitleThroughTheLevelSelectIntoItsLev
     std::ostringstream again, problems;
     ASSERT_EQ(GameApp(o).Run(again, problems), 0) << problems.str();
     EXPECT_EQ(again.str().rfind("level 4: ", 0), 0u) << again.str();
-    events = AppEvents(o.dataDir);
+    events = EventLogs::AppEvents(o.dataDir);
     EXPECT_TRUE(InOrder(events, {"UI_MAINMENU_START", "UI_CONFIRM_LEVEL", "UI_CHAPTERCLICK_CHAPTER00", "LEVEL_0004 ENTER"}))
         << Joined(events);
     EXPECT_FALSE(InOrder(events, {"UI_CONFIRM_START"})) << "the level select, not the continue button";

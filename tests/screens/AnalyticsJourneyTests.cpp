@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EventLogs.h"
 #include "MenuTest.h"
 #include "board/BaseCard.h"
 #include "board/CardManager.h"
@@ -39,20 +40,6 @@ protected:
         }
         return rows;
     }
-    /// The social log's app events as "<name>" or "<name> <parameter>".
-    std::vector<std::string> SocialRows() {
-        std::vector<std::string> rows;
-        std::ifstream in(DataDir() + "/social.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            nlohmann::json e = nlohmann::json::parse(line);
-            if (e.value("kind", "") != "app_event") continue;
-            std::string row = e["name"].get<std::string>();
-            if (e.contains("parameters")) row += " " + e["parameters"]["parameter"].get<std::string>();
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
     /// What the event summary tool prints for these arguments; a test failure when it fails.
     static std::string RunEventStats(const std::vector<std::string>& args) {
         std::vector<char*> argv{const_cast<char*>(PAGODA_EVENTSTATS)};
@@ -177,7 +164,7 @@ TEST_F(AnalyticsJourney, ALevelPlayedToItsWinWritesItsTrackingPointsInOrder) {
                                    "design RESULT:WIN:CHR00:LEVEL0001:NEXT",
                                    "progression start CHR00 LEVEL0002 PROGRESS",
                                }));
-    EXPECT_EQ(SocialRows(), (std::vector<std::string>{
+    EXPECT_EQ(EventLogs::AppEvents(DataDir()), (std::vector<std::string>{
                                 "SOCIAL_APP_ID org.pagoda.game",
                                 "UI_MAINMENU_LEVEL",
                                 "UI_CHAPTERCLICK_CHAPTER00",
