@@ -1,6 +1,7 @@
 #include "screens/UIGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "board/CardManager.h"
@@ -104,6 +105,7 @@ void UIGame::OnAwake() {
     _imageMissionDot = &ScreenNodes::Require(bottom, "Image_Dot");
     _imgPlus1 = &ScreenNodes::Require(bottom, "Image_Board_1_plus");
     _imgPlus2 = &ScreenNodes::Require(bottom, "Image_Board_2_plus");
+    for (const Ref<ui::Button>& button : BottomButtons()) _barSlots.push_back(ui::RectTransform::Of(button->GetNode()).AnchoredPosition().x);
 
     _board = GetRefSprite("board");
     _hint = GetRefSprite("hint");
@@ -316,6 +318,26 @@ void UIGame::CheckMissionDot() {
     bool button = !ChapterDataModel::Instance().NeedPrologue();
     _btnMission->GetNode().SetActive(button);
     _imageMissionDot->SetActive(button && MissionDataModel::Instance().IsReadyToCollect());
+    LayOutBottomBar();
+}
+
+std::array<Ref<ui::Button>, 5> UIGame::BottomButtons() const {
+    return {_btnPause, _btnButtonPlayback, _btnHint, _btnShuffle, _btnMission};
+}
+
+void UIGame::LayOutBottomBar() {
+    // The buttons shown keep the template's spacing and stand centred where all of them would:
+    // without the mission button (during the prologue) the bar has no gap at its end.
+    std::vector<ui::RectTransform*> shown;
+    for (const Ref<ui::Button>& button : BottomButtons())
+        if (ui::Button* b = button.Live(); b && b->GetNode().ActiveSelf()) shown.push_back(&ui::RectTransform::Of(b->GetNode()));
+    if (shown.empty() || _barSlots.size() < 2) return;
+    const float spacing = (_barSlots.back() - _barSlots.front()) / static_cast<float>(_barSlots.size() - 1);
+    const float centre = (_barSlots.front() + _barSlots.back()) / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const float x = centre + (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2) * spacing;
+        shown[i]->SetAnchoredPosition({x, shown[i]->AnchoredPosition().y});
+    }
 }
 
 void UIGame::ShowBanner(const std::string& quest, const std::string& name) {

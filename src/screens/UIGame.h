@@ -6,6 +6,7 @@
 // the time taken to the player record. The clock runs only while the level is live.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,9 @@ private:
     void ReportCoveredEdges();
     void SetComboPicture(int level);
     void ShowBanner(const std::string& quest, const std::string& name);
+    /// Pause, undo, hint, shuffle and missions, left to right.
+    std::array<Ref<ui::Button>, 5> BottomButtons() const;
+    void LayOutBottomBar();
 
     // widgets
     Ref<Node> _top, _bottom;
@@ -95,6 +99,7 @@ private:
     Ref<ui::Button> _btnPause, _btnButtonPlayback, _btnHint, _btnShuffle, _btnMission;
     Ref<ui::Text> _txtTipsNum, _txtShuffle;
     Ref<Node> _imageMissionDot, _imgPlus1, _imgPlus2;
+    std::vector<float> _barSlots;  // the bottom buttons' places in the template, left to right
     // from the template's references
     std::shared_ptr<const Sprite> _board, _hint, _shuffle;
     std::vector<std::shared_ptr<const Sprite>> _comboList;

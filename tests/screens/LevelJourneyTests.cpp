@@ -246,3 +246,30 @@ TEST_F(LevelJourney, DrawnOnDemandTheHelpPagesAndTheResultsStarsPlayToTheirEnd) 
         for (TweenAnimation* anim : star->GetComponents<TweenAnimation>()) EXPECT_FALSE(anim->IsPlaying());
     }
 }
+
+TEST_F(LevelJourney, TheBottomBarCentresTheButtonsItShows) {
+    // During the prologue the mission button is away, and the four others close up around the
+    // middle; after it all five stand evenly.
+    struct Case {
+        nlohmann::json prefs;
+        std::size_t buttons;
+    };
+    for (const Case& c : {Case{nlohmann::json::object(), 4}, Case{Progress(10, 3, 11), 5}}) {
+        SCOPED_TRACE(c.buttons);
+        QuitGame();
+        GivePlayer(c.prefs);
+        StartGame();
+        Manager().EnterGame(12);
+        ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+        Step(1);  // the bar has slid in
+        std::vector<float> centres;
+        for (const char* name : {"Button_Pause", "Image_Board_3", "Button_Tips", "Button_Shuffle", "Button_Mission"})
+            if (Node* button = Shown(name)) centres.push_back(ui::RectTransform::Of(*button).ScreenCenter().x);
+        ASSERT_EQ(centres.size(), c.buttons);
+        for (std::size_t i = 2; i < centres.size(); ++i)
+            EXPECT_NEAR(centres[i] - centres[i - 1], centres[1] - centres[0], 1.0f) << "even gaps";
+        EXPECT_GT(centres[1] - centres[0], 0.0f);
+        const float bar = ui::RectTransform::Of(*Shown("Canvas_Bottom")).ScreenCenter().x;
+        EXPECT_NEAR((centres.front() + centres.back()) / 2, bar, 1.0f) << "centred in the bar";
+    }
+}

@@ -2,7 +2,8 @@
 // for a new player, after a rewarded video for a returning one — the house spot is watched (or
 // closed early), the "no video" notice opens over the offer when videos are off, and declining
 // ends the level as a loss on the result screen. The video mission counts only videos watched.
-// Drawn on demand (only the frames the game asks for), the offer and the spot play to their end.
+// Drawn on demand (only the frames the game asks for), the offer, the spot, the notice and the
+// loss's result play to their end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,6 +151,31 @@ TEST_F(StuckJourney, DrawnOnDemandTheOfferAndTheSpotPlayToTheirEnd) {
     // The shuffle's flights have landed and the board is still again: the clock's turn only.
     EXPECT_EQ(CardManager::Instance().MovingQueueLeftNum(), 0);
     EXPECT_LE(Game().Idle(3), 3) << "still asks: " << Game().GetEngine().FrameDemand();
+}
+
+TEST_F(StuckJourney, DrawnOnDemandTheNoVideoNoticeAndTheLossComeAndGoByThemselves) {
+    StartAs(12, 12, {0, 1, true});
+    Jam();
+    Game().Idle(1);
+    auto tap = [&](const std::string& name) {
+        Node* node = Shown(name);
+        ASSERT_NE(node, nullptr) << name;
+        Game().Click(ui::RectTransform::Of(*node).ScreenCenter());
+    };
+    tap("Button_WatchVedio");
+    Game().Idle(1);
+    ASSERT_TRUE(IsShown("Button_OK")) << "the no-video notice came in";
+    tap("Button_OK");
+    Game().Idle(1);
+    EXPECT_FALSE(IsShown("Button_OK")) << "and went by itself";
+    tap("Button_Exit");
+    Game().Idle(2);
+    EXPECT_EQ(DataModel::Instance().ResultStatus, ResultStatus::Fail);
+    EXPECT_FALSE(IsShown("Button_WatchVedio"));
+    ASSERT_TRUE(IsShown("Button_Replay")) << "the loss's result came up";
+    Node* panel = NodeUtil::FindTheChildNode(&UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT)->GetNode(), "Container_Anim");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.0f) << "its entrance ran to its end";
 }
 
 TEST_F(StuckJourney, ASpotClosedEarlyGivesNoShuffle) {
