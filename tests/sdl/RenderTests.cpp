@@ -468,6 +468,39 @@ TEST_F(RenderTest, TextIsCachedByStringFontSizeAndColour) {
     EXPECT_EQ(text.CachedTexts(), 0u);
 }
 
+TEST_F(RenderTest, AnUndrawnTextLeavesTheCacheAfterEnoughFramesOrEnoughTimeAcrossAFrame) {
+    struct Case {
+        const char* name;
+        bool drawnEachFrame;
+        std::vector<double> frameEnds;  // seconds at which the frames after the first end
+        bool kept;
+    };
+    std::vector<double> manyQuick;
+    for (long long i = 0; i <= TextRenderer::KEEP_FRAMES; ++i) manyQuick.push_back(0.001 * static_cast<double>(i));
+    std::vector<double> fewQuick(10, 0.5);
+    const Case cases[] = {
+        {"drawn in every frame while time passes", true, {5, 10, 60}, true},
+        {"undrawn for a few quick frames", false, fewQuick, true},
+        {"undrawn for a frame within the time", false, {1, 2}, true},
+        {"undrawn for a frame and longer than the time", false, {1, 2.5}, false},
+        {"the first frame after a long still spell", false, {30}, false},
+        {"undrawn for more frames than are kept, however quick", false, manyQuick, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenRenderer frame(W, H);
+        TextRenderer& text = frame.Renderer().Text();
+        TextStyle style;
+        text.Measure("00:07", style);
+        text.Flush(H, true, 0);
+        for (double at : c.frameEnds) {
+            if (c.drawnEachFrame) text.Draw("00:07", style, {50, 100});
+            text.Flush(H, true, at);
+        }
+        EXPECT_EQ(text.CachedTexts(), c.kept ? 1u : 0u);
+    }
+}
+
 TEST_F(RenderTest, GlyphsTheFontLacksComeFromTheFallback) {
     if (FontCache::Resolve("Quicksand-Bold").empty() || FontCache::Resolve("DejaVuSans").empty())
         GTEST_SKIP() << "the UI fonts are not installed";

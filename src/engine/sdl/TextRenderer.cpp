@@ -108,6 +108,10 @@ float TextRenderer::LineHeight(const std::string& font, int size) {
 }
 
 void TextRenderer::Flush(int targetHeight, bool endOfFrame) {
+    Flush(targetHeight, endOfFrame, static_cast<double>(SDL_GetTicks64()) / 1000.0);
+}
+
+void TextRenderer::Flush(int targetHeight, bool endOfFrame, double nowSeconds) {
     for (const Pending& p : _queue) {
         // Pivot and screen point are y-up; the target is y-down.
         float left = p.topLeft ? p.point.x : p.point.x - p.pivot.x * static_cast<float>(p.entry->width);
@@ -118,9 +122,12 @@ void TextRenderer::Flush(int targetHeight, bool endOfFrame) {
     }
     _queue.clear();
     if (!endOfFrame) return;
+    for (auto& [key, entry] : _cache)
+        if (entry.lastUsed == _frame) entry.lastUsedAt = nowSeconds;
     ++_frame;
     for (auto it = _cache.begin(); it != _cache.end();) {
-        if (_frame - it->second.lastUsed > KEEP_FRAMES) {
+        const long long undrawn = _frame - it->second.lastUsed;
+        if (undrawn > KEEP_FRAMES || (undrawn >= 2 && nowSeconds - it->second.lastUsedAt > KEEP_SECONDS)) {
             SDL_DestroyTexture(it->second.texture);
             it = _cache.erase(it);
         } else {

@@ -48,20 +48,26 @@ public:
     /// frame (so widgets drawn later cover its texts) with endOfFrame false: that neither ages
     /// the cache nor drops anything.
     void Flush(int targetHeight, bool endOfFrame = true);
+    /// The same at `nowSeconds` on a steady clock (tests give their own time).
+    void Flush(int targetHeight, bool endOfFrame, double nowSeconds);
 
     /// The textures were lost with the renderer's device: texts are rendered again when drawn.
     void DeviceReset();
     /// Textures held now (for tests and the frame statistics).
     std::size_t CachedTexts() const { return _cache.size(); }
 
-    /// Frames a text may go undrawn before its texture is dropped.
+    /// A text's texture is dropped once it has gone undrawn for KEEP_FRAMES frames, or for more
+    /// than KEEP_SECONDS and at least one whole frame: frames come only on demand, and a still
+    /// board's clock that turns once a second must not keep two minutes of its old readings.
     static constexpr long long KEEP_FRAMES = 120;
+    static constexpr double KEEP_SECONDS = 2;
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         long long lastUsed = 0;
+        double lastUsedAt = -1;  // seconds; set at the end of the frame it was last used in
     };
     struct Pending {
         const Entry* entry;
