@@ -141,6 +141,13 @@ void SceneRenderer::DrawBackground(int width, int height) {
         _patternChosen = _pattern != nullptr;
         _backgroundDirty = _backgroundDirty || _patternChosen;
     }
+    if (!_software) {
+        // Elsewhere the gradient and its lattice go out with the sprites in the frame's one
+        // geometry call: blending them costs about what copying a whole-screen texture would,
+        // and such a texture would hold the screen's size in memory for nothing.
+        AddBackground(*_batch, width, height);
+        return;
+    }
     bool stale = !_background || width != _backgroundWidth || height != _backgroundHeight || _backgroundDirty;
     if (stale) {
         if (_background && (width != _backgroundWidth || height != _backgroundHeight)) {

@@ -65,9 +65,9 @@ public:
 private:
     struct Batch;
     void AddBackground(Batch& batch, int width, int height);
-    /// The background drawn once into a texture of the target's size, and again only when the
-    /// size or the pattern changes: a full-screen blend of the lattice every frame is the most
-    /// expensive thing the software renderer would do.
+    /// On the software renderer, the background drawn once into a texture of the target's size,
+    /// and again only when the size or the pattern changes: a full-screen blend of the lattice
+    /// every frame is the most expensive thing it would do. Other renderers draw it with the frame.
     void DrawBackground(int width, int height);
 
     SDL_Renderer* _renderer;
