@@ -24,6 +24,7 @@
 #include "screens/UIChapterBtnClick.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelBtnClick.h"
+#include "services/HouseVideoSpot.h"
 
 namespace {
 constexpr int kMaxShufflesPerLevel = 40;  // a level still stuck after this many is given up
@@ -84,19 +85,35 @@ void AutoPlayer::Update() {
         return;
     }
     _resultSeen = false;
+    if (OnVideoSpot()) return;
     if (OnStuck()) return;
     // The first entry of a prologue level opens its help: read, and closed.
     if (BaseUI* help = screens.GetUIByName(DataModel::UI::UI_HELP); help && help->IsShowing()) {
         if (TapWidget(DataModel::UI::UI_HELP, "Button_Exit")) _wait = 1;
         return;
     }
-    if (!flow->InGame()) {
+    // The title, or the level select (also the one a result's chapter button leads to).
+    BaseUI* levels = screens.GetUIByName(DataModel::UI::UI_LEVELS);
+    if (!flow->InGame() || (levels && levels->IsShowing())) {
         ChooseLevel();
         return;
     }
     CardManager& board = CardManager::Instance();
     if (!flow->IsGame() || !board.DataLoadDone()) return;  // a fade, a pop-up, a level loading
     PlayBoard();
+}
+
+bool AutoPlayer::OnVideoSpot() {
+    HouseVideoSpot* spot = Engine::Current().GetScene().FindObjectOfType<HouseVideoSpot>();
+    if (!spot) return false;
+    // Watched to its end, then closed; nothing under it is tapped while it is up.
+    if (spot->Watched()) {
+        if (Node* close = NodeUtil::FindTheChildNode(&spot->GetNode(), "Button_Close"); close && close->ActiveInHierarchy()) {
+            TapAt(ui::RectTransform::Of(*close).ScreenCenter());
+            _wait = 1;
+        }
+    }
+    return true;
 }
 
 bool AutoPlayer::OnStuck() {
@@ -106,6 +123,9 @@ bool AutoPlayer::OnStuck() {
         _stuckTaps = 0;
         return false;
     }
+    // The offer's shuffle moves the tiles: where they were seen says nothing any more.
+    _visibleSpot.clear();
+    _second = nullptr;
     // The free shuffle (or a video for one); a person who keeps getting nowhere gives up.
     if (BaseUI* noVideo = screens.GetUIByName(DataModel::UI::UI_NOADS); noVideo && noVideo->IsShowing()) {
         TapWidget(DataModel::UI::UI_NOADS, "Button_OK");
@@ -172,8 +192,13 @@ void AutoPlayer::OnResult() {
         if (quitWhenDone) Application::Quit();
         return;
     }
-    // Next when it is offered, else the same level again.
-    if (!TapWidget(DataModel::UI::UI_RESULT, "Button_Next")) TapWidget(DataModel::UI::UI_RESULT, "Button_Replay");
+    // A win: next, or after a chapter's last level the chapter list, where the next chapter's
+    // first level is chosen as any other. A loss: the same level again.
+    if (DataModel::Instance().ResultStatus == ResultStatus::Success) {
+        if (!TapWidget(DataModel::UI::UI_RESULT, "Button_Next")) TapWidget(DataModel::UI::UI_RESULT, "Button_Chapter");
+    } else {
+        TapWidget(DataModel::UI::UI_RESULT, "Button_Replay");
+    }
     _wait = 1;
 }
 

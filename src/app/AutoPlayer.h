@@ -1,12 +1,12 @@
 // The demo and soak player of `pagoda --autoplay N`: from the main menu it plays N levels one
 // after another through the real screens, as a person would — it taps the start button (and, for
 // a returning player, the continue question's way to the level select), the frontier level's
-// chapter and cell in the level select, the help's close button on a first
-// entry, the tiles where they show, the shuffle button when no pair shows, the stuck screen's
-// offer when the board is stuck, the rating prompt's "not now", and the result screen's next (or
-// replay) button, through the
-// engine's input, at a person's pace — and writes one line per level: its number, the result,
-// the stars and the seconds on the clock.
+// chapter and cell in the level select, the help's close button on a first entry, the tiles where
+// they show, the shuffle button when no pair shows, the stuck screen's offer when the board is
+// stuck (and the video spot's close once it has run), the rating prompt's "not now", and the
+// result screen's next button (its chapter button after a chapter's last level, its replay after
+// a loss), through the engine's input, at a person's pace — and writes one line per level: its
+// number, the result, the stars and the seconds on the clock.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,8 @@ public:
 private:
     bool TapWidget(const std::string& screen, const std::string& name);
     void TapAt(Vector2 point);
+    /// The house video spot watched to its end and closed; true while it is up.
+    bool OnVideoSpot();
     /// The stuck screen's offer, taken; true while the stuck screen is up.
     bool OnStuck();
     /// From the title through the level select into the frontier level.

@@ -13,6 +13,9 @@ void ScrollIndexCallback3::Awake() {
 }
 
 void ScrollIndexCallback3::ScrollCellIndex(int idx) {
+    // A cell made under a hidden list has not woken yet and cannot show a level; the level
+    // select shows its list before counting it, so every cell it tells is awake.
+    if (!levelBtnClick) return;
     ChapterDataModel& chapters = ChapterDataModel::Instance();
     int chapID = chapters.SelectChapter != -1 ? chapters.SelectChapter : chapters.CurrentChapterReal();
     const auto& list = chapters.GetChapterList();

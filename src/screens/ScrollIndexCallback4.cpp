@@ -10,4 +10,6 @@ void ScrollIndexCallback4::Awake() {
     if (!chapBtnClick) throw std::runtime_error(GetNode().Name() + ": a chapter cell needs its UIChapterBtnClick");
 }
 
-void ScrollIndexCallback4::ScrollCellIndex(int idx) { chapBtnClick->UpdateChapInfo(idx); }
+void ScrollIndexCallback4::ScrollCellIndex(int idx) {
+    if (chapBtnClick) chapBtnClick->UpdateChapInfo(idx);  // not before the cell has woken
+}

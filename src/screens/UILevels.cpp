@@ -183,10 +183,12 @@ void UILevels::EnterLevelUINoFade(int chapID) {
     // screen, the continue question) the list would otherwise count one chapter's levels and
     // show another's.
     if (chapID >= 0 && chapID < static_cast<int>(chapters.GetChapterList().size())) chapters.SelectChapter = chapID;
-    scrollView->SetTotalCount(ShownLevelCount(chapID));
-    _txtChapterNum->SetText(ChapterName(chapID));
+    // The list is shown before it is counted: cells it makes for a longer chapter must wake (and
+    // find their parts) before they are told their levels.
     scrollView->GetNode().SetActive(true);
     scrollViewChapter->GetNode().SetActive(false);
+    scrollView->SetTotalCount(ShownLevelCount(chapID));
+    _txtChapterNum->SetText(ChapterName(chapID));
     DataModel2::Instance().IsChapUI = false;
     chapters.DelChapterEnter = nullptr;
     scrollView->RefillCells(0);

@@ -1,6 +1,7 @@
 // The command-line run: a headless run prepares the data folder and reports its frames, a
 // screenshot is the same picture for the same seed, and the demo player goes from the title
-// through the level select into its levels, for a fresh and for a returning player.
+// through the level select into its levels, for a fresh and for a returning player, past the
+// rating prompt and the end of a chapter.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+
+#include <nlohmann/json.hpp>
 
 #include "EventLogs.h"
 #include "SingletonReset.h"
@@ -202,4 +205,26 @@ TEST_F(GameAppTest, TheDemoPlayerGoesFromTheTitleThroughTheLevelSelectIntoItsLev
     EXPECT_TRUE(InOrder(events, {"UI_MAINMENU_START", "UI_CONFIRM_LEVEL", "UI_CHAPTERCLICK_CHAPTER00", "LEVEL_0004 ENTER"}))
         << Joined(events);
     EXPECT_FALSE(InOrder(events, {"UI_CONFIRM_START"})) << "the level select, not the continue button";
+}
+
+TEST_F(GameAppTest, TheDemoPlayerCrossesTheRatingPromptAndTheEndOfAChapter) {
+    // Levels 1 to 8 won: level 9 asks for a rating, level 10 ends the prologue.
+    GameOptions o = Options();
+    o.headless = true;
+    o.autoplay = 3;
+    o.seed = 7;
+    nlohmann::json prefs = {{"IsIn", 1}, {"Player_UnLockedMaxLevel", 9}, {"CurrentLevel", 8}, {"NewUnLock", -1}};
+    for (int level = 1; level <= 8; ++level) {
+        prefs["LevelStarNum_" + std::to_string(level)] = 3;
+        prefs["LevelTime_" + std::to_string(level)] = 40;
+    }
+    std::filesystem::create_directories(o.dataDir);
+    std::ofstream(o.dataDir + "/prefs.json") << prefs.dump();
+    ASSERT_EQ(GameApp(o).Run(out, err), 0) << err.str() << out.str();
+    for (int level : {9, 10, 11}) EXPECT_NE(out.str().find("level " + std::to_string(level) + ": won"), std::string::npos) << out.str();
+    // Not now to the rating; after the prologue's last level the chapter list and chapter 1's
+    // first level.
+    EXPECT_TRUE(InOrder(EventLogs::AppEvents(o.dataDir), {"RESULT_WIN_CHR00:LEVEL0009 POPUP", "RATE_CLICK_NO", "LEVEL_0010 ENTER",
+                                                          "UI_CHAPTERCLICK_CHAPTER01", "LEVEL_0011 ENTER"}))
+        << Joined(EventLogs::AppEvents(o.dataDir));
 }

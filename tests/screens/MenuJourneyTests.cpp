@@ -194,6 +194,46 @@ TEST_F(MenuJourney, ALevelPlayedFromItsChapterShowsItsNewStarsInBothListsOnTheWa
     EXPECT_EQ(Pref("CurrentLevel"), 12);
 }
 
+TEST_F(MenuJourney, TheLastLevelOfAChapterLeadsThroughTheChapterListIntoTheNextChapter) {
+    // Levels 1 to 9 won; level 10 ends the prologue.
+    GivePlayer(Progress(9, 3, 10));
+    StartGame();
+    StartToLevelSelect();
+    Settle();
+    TapNode(ChapterCell(0));
+    Settle();
+    TapNode(LevelCell(10));
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    AutoPlayer& player = DemoPlayer(1);
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); }, 600)) << demoLines.str();
+    ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 5));
+    ASSERT_EQ(DataModel::Instance().ResultStatus, ResultStatus::Success);
+    Step(2);
+    if (IsShown("Button_No")) Tap("Button_No");  // the rating prompt, if the demo player left it
+    ASSERT_TRUE(StepUntil([&] { return !IsShown("Button_No") && ResultShown(); }, 2));
+    Step(0.3);
+    EXPECT_FALSE(IsShown("Button_Next")) << "the chapter's last level offers the chapters instead";
+    Tap("Button_Chapter");
+    Step(0.5);
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Chapter")) << "the chapter button opens the chapter list";
+    EXPECT_EQ(DataModel::Instance().UnLockedMaxLevel(), 11);
+    Node* next = ChapterCell(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(ShownIn(next, "Image_Pin"), nullptr) << "the frontier moved into chapter 1";
+
+    TapNode(next);
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+    EXPECT_EQ(TextOf("Text_StarNum"), "CHAPTER 1");
+    Node* eleven = LevelCell(11);
+    ASSERT_NE(eleven, nullptr);
+    EXPECT_NE(ShownIn(eleven, "Image_Check"), nullptr);
+    TapNode(eleven);
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_EQ(DataModel::Instance().CurrentLevel(), 11);
+}
+
 TEST_F(MenuJourney, AChapterListOpensAtTheFrontierAndScrollsByDragInertiaAndWheel) {
     GivePlayer(Progress(59, 3, 60));
     StartGame();

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "JourneyTest.h"
+#include "app/AutoPlayer.h"
 #include "app/GameManager.h"
 #include "board/BaseCard.h"
 #include "board/CardManager.h"
@@ -176,6 +178,20 @@ TEST_F(StuckJourney, DrawnOnDemandTheNoVideoNoticeAndTheLossComeAndGoByThemselve
     Node* panel = NodeUtil::FindTheChildNode(&UIManager::Instance().GetUIByName(DataModel::UI::UI_RESULT)->GetNode(), "Container_Anim");
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.0f) << "its entrance ran to its end";
+}
+
+TEST_F(StuckJourney, TheDemoPlayerWatchesTheSpotClosesItAndPlaysTheLevelToItsEnd) {
+    StartAs(12, 12);
+    JamTheBoard();
+    std::ostringstream lines;
+    auto* player = Game().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
+    player->Setup(1, lines, 3);
+    ASSERT_TRUE(StepUntil([&] { return IsShown("Button_Close"); }, 5)) << "the demo player asked for the video";
+    // The spot runs, is closed, the shuffle frees the board and the level is played on to its end
+    // (a spot left open over the board would take every tap meant for a tile).
+    ASSERT_TRUE(StepUntil([&] { return player->Done(); }, 600)) << lines.str();
+    EXPECT_EQ(lines.str().rfind("level 12: won", 0), 0u) << lines.str();
+    EXPECT_EQ(VideosCounted(), 1);
 }
 
 TEST_F(StuckJourney, ASpotClosedEarlyGivesNoShuffle) {
