@@ -21,6 +21,7 @@
 #include "screens/IGameFlow.h"
 #include "data/ChapterDataModel.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollList.h"
 #include "screens/UIChapterBtnClick.h"
 #include "screens/UIGame.h"
 #include "screens/UILevelBtnClick.h"
@@ -161,10 +162,22 @@ void AutoPlayer::ChooseLevel() {
         if (auto* level = node.GetComponent<UILevelBtnClick>(); level && level->LevelID() == target) cell = &node;
         else if (auto* card = node.GetComponent<UIChapterBtnClick>(); card && card->ChapID() == chapter) cell = &node;
     });
+    // Only a cell the list shows takes the tap: one still below its edge (the list gliding to the
+    // frontier) would be a tap on the bar over it.
+    if (cell) {
+        const Vector2 centre = ui::RectTransform::Of(*cell).ScreenCenter();
+        for (Node* n = cell->Parent(); n; n = n->Parent())
+            if (n->GetComponent<ui::ScrollList>()) {
+                if (!ui::RectTransform::Of(*n).ContainsScreenPoint(centre)) return;
+                break;
+            }
+    }
     if (!cell) {
         // Another chapter's level list (the level select reopened where the player left it):
-        // back to the chapter list.
-        if (!DataModel2::Instance().IsChapUI && TapWidget(DataModel::UI::UI_LEVELS, "Button_Back")) _wait = 1;
+        // back to the chapter list. The frontier's own list may still be gliding to it: wait.
+        if (!DataModel2::Instance().IsChapUI && ChapterDataModel::Instance().SelectChapter != chapter &&
+            TapWidget(DataModel::UI::UI_LEVELS, "Button_Back"))
+            _wait = 1;
         return;
     }
     TapAt(ui::RectTransform::Of(*cell).ScreenCenter());

@@ -234,6 +234,15 @@ TEST_F(MenuJourney, TheLastLevelOfAChapterLeadsThroughTheChapterListIntoTheNextC
     EXPECT_EQ(DataModel::Instance().CurrentLevel(), 11);
 }
 
+TEST_F(MenuJourney, TheDemoPlayerFindsAFrontierDeepInALongChapter) {
+    // Level 97: chapter 1's list glides a long way down to it before its cell is on the screen.
+    GivePlayer(Progress(96, 3, 97));
+    StartGame();
+    AutoPlayer& player = DemoPlayer(1);
+    ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 600)) << demoLines.str();
+    EXPECT_EQ(demoLines.str().rfind("level 97: ", 0), 0u) << demoLines.str();
+}
+
 TEST_F(MenuJourney, AChapterListOpensAtTheFrontierAndScrollsByDragInertiaAndWheel) {
     GivePlayer(Progress(59, 3, 60));
     StartGame();
