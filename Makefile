@@ -60,7 +60,7 @@ fairness: deps
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build/release -j $(JOBS) --target levelcheck
 	./build/release/tools/levelcheck/levelcheck assets/StreamingAssets --fair $(FAIR_LOADS) --jobs $(FAIR_JOBS) \
-	  --sheets build/levels --figures build/levels/figures.jsonl
+	  --sheets build/levels --figures build/levels/figures.jsonl --curve build/levels/curve.png
 
 # Each fuzz target for FUZZ_SECONDS on the shipped files; new inputs it finds go to build/fuzz/corpus.
 fuzz: deps

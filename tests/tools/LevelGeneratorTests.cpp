@@ -2,6 +2,8 @@
 // size, and the plan keeps to the set's rules (a gentle prologue, rising chapters).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "levelcommon/LevelChecks.h"
 #include "levelcommon/LevelFile.h"
 #include "levelgen/LevelGenerator.h"
@@ -49,6 +51,79 @@ TEST(LevelGenerator, NoTwoLevelsShareABoard) {
                 << "levels " << a + 1 << " and " << b + 1 << " are the same board";
 }
 
+// The fairness judge refuses a candidate; the next one takes its place, and the record of the
+// refusal alone rebuilds the same set without asking the judge again.
+TEST(LevelGenerator, ARefusedCandidateIsPassedOverAndTheRecordRebuildsTheSet) {
+    constexpr int LEVELS = 4;
+    const auto plain = LevelGenerator().BuildAll(LEVELS);
+    std::set<std::string> refused;
+    LevelGenerator judged;
+    judged.SetJudge([&](const LevelLayout& level, const std::string& recipe) {
+        if (level.LevelID != 3 || !refused.empty()) return true;
+        refused.insert(recipe);
+        return false;
+    });
+    const auto fair = judged.BuildAll(LEVELS);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(*refused.begin(), plain[2].recipe) << "the judge saw level 3's first choice";
+    EXPECT_NE(fair[2].recipe, plain[2].recipe);
+    EXPECT_EQ(fair[1].recipe, plain[1].recipe) << "the levels before the refusal are untouched";
+
+    LevelGenerator recorded;
+    recorded.SetRefused(refused);
+    EXPECT_EQ(Files(recorded.BuildAll(LEVELS)), Files(fair));
+}
+
+TEST(LevelGenerator, TheRecordOfRefusalsIsReadLineByLine) {
+    const std::string text = "# refused candidates\n"
+                             "12:heart:3:2:1 190/200 proven solvable\n"
+                             "\n"
+                             "   40:wave:2:3:0\n"
+                             "#13:ring:0:2:0 a comment\n";
+    EXPECT_EQ(LevelGenerator::ReadRefused(text), (std::set<std::string>{"12:heart:3:2:1", "40:wave:2:3:0"}));
+}
+
+TEST(LevelGenerator, PlainRectanglesAreToldFromOtherOutlines) {
+    struct Case {
+        const char* what;
+        Cells layer;
+        bool rectangle;
+    };
+    const std::vector<Case> cases = {
+        {"a 3 x 2 block", StackOps::Rect(0, 0, 3, 2), true},
+        {"a single row", StackOps::Rect(2, 5, 4, 1), true},
+        {"a block with a corner off", [] { Cells c = StackOps::Rect(0, 0, 3, 3); c.erase({0, 0}); return c; }(), false},
+        {"rows half a tile apart", StackOps::Art({"###", ">##"}), false},
+        {"a ring", StackOps::Art({"###", "#.#", "###"}), false},
+        {"nothing", Cells{}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LevelGenerator::PlainRectangle(c.layer), c.rectangle) << c.what;
+}
+
+TEST(LevelGenerator, AnOutlineIsTheBottomLayerWhereverItStands) {
+    const Stack heart{StackOps::Art({".#.#.", "#####", ".###.", "..#.."}), StackOps::Art({">.##"})};
+    Stack moved = heart;
+    for (Cells& layer : moved) {
+        Cells shifted;
+        for (const Cell& p : layer) shifted.insert({p.r + 4, p.c + 6});
+        layer = shifted;
+    }
+    EXPECT_EQ(LevelGenerator::Outline(moved), LevelGenerator::Outline(heart));
+    EXPECT_EQ(LevelGenerator::Outline(Stack{heart.front()}), LevelGenerator::Outline(heart)) << "upper layers are not the outline";
+    const Stack flag{StackOps::Art({"###", "#..", "#.."})};
+    EXPECT_NE(LevelGenerator::Outline(StackOps::MirrorCols(flag)), LevelGenerator::Outline(flag)) << "a mirrored figure is a variation of its own";
+}
+
+TEST(LevelGenerator, ANameAlreadyTakenGetsTheNextNumeral) {
+    std::set<std::string> taken;
+    struct Case {
+        const char* title;
+        const char* name;
+    };
+    for (const Case& c : {Case{"Koi", "Koi"}, Case{"Koi", "Koi II"}, Case{"Crane", "Crane"}, Case{"Koi", "Koi III"}})
+        EXPECT_EQ(LevelGenerator::UniqueName(c.title, taken), c.name);
+}
+
 TEST(LevelGenerator, OffsetsPutTheBoardsMiddleAtTheOrigin) {
     for (const auto& built : LevelGenerator().BuildAll(SAMPLE)) {
         auto [cx, cy] = LevelChecks::DrawnCentre(built.layout);
@@ -89,7 +164,24 @@ TEST(ShapeLibrary, EveryShapeBuildsSoundLayersAtEverySize) {
     }
 }
 
-TEST(ShapeLibrary, UnknownNamesAreRefused) { EXPECT_THROW(ShapeLibrary::Find("teapot"), std::invalid_argument); }
+TEST(ShapeLibrary, UnknownNamesAreRefused) { EXPECT_THROW(ShapeLibrary::Find("spaceship"), std::invalid_argument); }
+
+// Every shape names the levels made from it, and a drawn figure with a name per drawing (a
+// number) names each drawing by its own title.
+TEST(ShapeLibrary, EveryShapeHasTitlesForItsLevels) {
+    std::set<std::string> names;
+    for (const ShapeInfo& shape : ShapeLibrary::All()) {
+        EXPECT_TRUE(names.insert(shape.name).second) << "two shapes are named " << shape.name;
+        ASSERT_FALSE(shape.titles.empty()) << shape.name;
+        for (const std::string& title : shape.titles) EXPECT_FALSE(title.empty()) << shape.name;
+        if (shape.sizesPerTitle == 0) {
+            EXPECT_EQ(shape.Title(1, 0), shape.titles[1 % shape.titles.size()]) << shape.name;
+        }
+    }
+    const ShapeInfo& digit = ShapeLibrary::Find("digit");
+    EXPECT_NE(digit.Title(0, 0), digit.Title(0, digit.sizesPerTitle)) << "each drawn number has its own name";
+    EXPECT_EQ(digit.Title(0, 0), digit.Title(5, digit.sizesPerTitle - 1)) << "variations of one number keep its name";
+}
 
 TEST(StackOps, RaisingRulesRestOnTheLayerBelow) {
     Cells square = StackOps::Rect(0, 0, 3, 3);
@@ -109,7 +201,7 @@ TEST(StackOps, SettleDropsFloatingAndFalselyBuriedTiles) {
 }
 
 TEST(LevelPlanner, ThePrologueTeachesGently) {
-    auto plans = LevelPlanner::Plan(LevelGenerator::DEFAULT_SEED, 30);
+    auto plans = LevelPlanner::Plan(30);
     for (int level = 1; level <= 10; ++level) {
         const LevelPlan& plan = plans[static_cast<std::size_t>(level - 1)];
         EXPECT_GE(plan.minTiles, 8) << level;

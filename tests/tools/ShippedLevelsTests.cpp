@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <climits>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "dealcheck/DealFairness.h"
@@ -23,6 +25,24 @@ std::string ReadAll(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<LevelLayout> ShippedLayouts() {
+    std::vector<LevelLayout> levels;
+    for (int level = 1; std::filesystem::exists(SHIPPED / LevelFile::FileName(level)); ++level)
+        levels.push_back(LevelFile::Parse(ReadAll(SHIPPED / LevelFile::FileName(level)), LevelFile::FileName(level)));
+    return levels;
+}
+
+// The bottom layer's centres as (row, column), moved so the outermost sit on row 0 and column 0.
+std::set<std::pair<int, int>> Outline(const LevelLayout& level) {
+    std::set<std::pair<int, int>> cells;
+    for (int index : level.IndexListPerLayerList.front().LayerIndexList) cells.insert({index / level.ColNum, index % level.ColNum});
+    int minR = INT32_MAX, minC = INT32_MAX;
+    for (auto [r, c] : cells) minR = std::min(minR, r), minC = std::min(minC, c);
+    std::set<std::pair<int, int>> moved;
+    for (auto [r, c] : cells) moved.insert({r - minR, c - minC});
+    return moved;
 }
 
 const LevelSetChecker::Report& Shipped() {
@@ -102,5 +122,56 @@ TEST(ShippedLevels, ASampleDealsFairlyOnEveryLoad) {
     for (int level : {1, 10, 23, 47, 71, 99, 100, 137, 163, 199, 200, 229, 258, 281, 299}) {
         const DealFairness::Figures figures = fairness.Measure(level);
         if (auto fault = DealFairness::Refusal(figures, options.fairShare)) ADD_FAILURE() << fault->Message();
+    }
+}
+
+TEST(ShippedLevels, EveryLevelHasANameOfItsOwn) {
+    std::map<std::string, int> names;
+    for (const LevelLayout& level : ShippedLayouts()) {
+        EXPECT_FALSE(level.LevelName.empty()) << "level " << level.LevelID << " has no name";
+        EXPECT_LE(level.LevelName.size(), 24u) << "level " << level.LevelID << ": \"" << level.LevelName << "\" is too long for a label";
+        auto [it, fresh] = names.emplace(level.LevelName, level.LevelID);
+        EXPECT_TRUE(fresh) << "levels " << it->second << " and " << level.LevelID << " are both \"" << level.LevelName << "\"";
+    }
+}
+
+// A mirrored or resized figure is a deliberate variation and has an outline of its own; the same
+// outline twice is a repeat.
+TEST(ShippedLevels, NoTwoLevelsShareABottomOutlineAndNoneAfterThePrologueIsAPlainRectangle) {
+    std::map<std::set<std::pair<int, int>>, int> outlines;
+    for (const LevelLayout& level : ShippedLayouts()) {
+        const auto outline = Outline(level);
+        auto [it, fresh] = outlines.emplace(outline, level.LevelID);
+        EXPECT_TRUE(fresh) << "levels " << it->second << " and " << level.LevelID << " share their bottom outline";
+        if (level.LevelID <= 10) continue;
+        int maxR = 0, maxC = 0;
+        bool wholeSteps = true;
+        for (auto [r, c] : outline) maxR = std::max(maxR, r), maxC = std::max(maxC, c), wholeSteps = wholeSteps && r % 2 == 0 && c % 2 == 0;
+        EXPECT_FALSE(wholeSteps && static_cast<int>(outline.size()) == (maxR / 2 + 1) * (maxC / 2 + 1))
+            << "level " << level.LevelID << " is a plain rectangle";
+    }
+}
+
+// Each chapter rises from its start to its end, with easier levels along the way, and ends on its
+// largest board.
+TEST(ShippedLevels, EachChapterRisesWithBreathersAndEndsOnItsLargestBoard) {
+    std::map<int, std::vector<LevelSetChecker::Row>> chapters;
+    for (const auto& row : Shipped().rows) chapters[row.chapter].push_back(row);
+    for (const auto& [chapter, rows] : chapters) {
+        const LevelSetChecker::Row& finale = rows.back();
+        for (const auto& row : rows) {
+            if (row.level == finale.level) continue;
+            EXPECT_LT(row.tiles, finale.tiles) << "level " << row.level << " outgrows its finale " << finale.level;
+        }
+        const std::size_t third = rows.size() / 3;
+        double early = 0, late = 0;
+        for (std::size_t i = 0; i < third; ++i) early += rows[i].tiles, late += rows[rows.size() - 1 - i].tiles;
+        EXPECT_GT(late, early * 1.1) << "chapter " << chapter << " does not rise";
+        // A breather: somewhere in every eight levels one is smaller than the one before it.
+        for (std::size_t i = 8; i < rows.size(); ++i) {
+            bool breather = false;
+            for (std::size_t j = i - 7; j <= i; ++j) breather = breather || rows[j].tiles < rows[j - 1].tiles;
+            EXPECT_TRUE(breather) << "chapter " << chapter << " has no breather from level " << rows[i - 7].level << " to " << rows[i].level;
+        }
     }
 }

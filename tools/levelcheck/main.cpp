@@ -3,7 +3,7 @@
 // per chapter, for reviewing the set by eye. With --fair K it loads every level K times on the real
 // board and refuses a level whose deals the solver proves solvable less than --share of the time.
 //   levelcheck [DIR] [--table] [--draw N] [--sheets OUT] [--prologue 10] [--last-chapter 3] [--no-prove]
-//              [--fair K [--share 0.99] [--jobs N] [--bot-games N] [--figures FILE]]
+//              [--fair K [--share 0.99] [--jobs N] [--bot-games N] [--figures FILE] [--curve PNG]]
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -15,6 +15,7 @@
 
 #include "dealcheck/DealFairness.h"
 #include "levelcheck/ContactSheet.h"
+#include "levelcheck/CurvePlot.h"
 #include "levelcommon/LayoutPicture.h"
 #include "levelcommon/LevelFile.h"
 #include "levelcommon/LevelSetChecker.h"
@@ -24,7 +25,7 @@ namespace {
 // Loads every level that passed its own checks and adds a fault for each whose deals are not
 // proven solvable often enough; prints the figures of every level.
 void CheckFairness(LevelTools::LevelSetChecker::Report& report, const DealFairness::Options& fair, int jobs,
-                   const std::string& figuresFile) {
+                   const std::string& figuresFile, const std::string& curveFile, const LevelTools::ChapterRanges& chapters) {
     using namespace LevelTools;
     std::set<std::string> broken;
     for (const LevelFault& fault : report.faults) broken.insert(fault.file);
@@ -49,6 +50,12 @@ void CheckFairness(LevelTools::LevelSetChecker::Report& report, const DealFairne
         }
     }
     if (out.is_open() && !out) throw std::runtime_error("cannot write " + figuresFile);
+    if (!curveFile.empty()) {
+        std::vector<CurvePlot::Point> points;
+        for (const DealFairness::Figures& f : figures) points.push_back({f.level, f.tiles, f.layers, f.StuckShare(), f.MeanNodes()});
+        CurvePlot::Write(points, chapters, curveFile);
+        std::printf("levelcheck: wrote %s\n", curveFile.c_str());
+    }
     std::printf("levelcheck: %zu levels x %d loads: %.2f%% proven solvable, greedy bot stuck in %.1f%% of %d games; %d level(s) "
                 "under %.1f%%; %.0f s on %d jobs\n",
                 figures.size(), fair.loads, loads > 0 ? 100.0 * proven / loads : 0.0, games > 0 ? 100.0 * stuck / games : 0.0, games,
@@ -88,6 +95,8 @@ int main(int argc, char** argv) {
     app.add_option("--budget", fair.budget, "Solver positions per deal (0: the solver's own)")->check(CLI::NonNegativeNumber);
     app.add_option("--assets", fair.assetsDir, "Folder holding the board's templates (Resources/)")->capture_default_str();
     app.add_option("--figures", figuresFile, "Write the fairness figures of every level here, one JSON line each");
+    std::string curveFile;
+    app.add_option("--curve", curveFile, "With --fair: draw the curve of the set (tiles, layers, stuck rate, search) as a PNG");
     CLI11_PARSE(app, argc, argv);
     options.level.proveClearable = !noProve;
     fair.levelFolder = dir;
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
     if (table) std::cout << LevelSetChecker::FormatTable(report.rows);
     if (fair.loads > 0 && !report.rows.empty()) {
         try {
-            CheckFairness(report, fair, jobs, figuresFile);
+            CheckFairness(report, fair, jobs, figuresFile, curveFile, ChapterRanges(options.prologueLevelNum));
         } catch (const std::exception& e) {
             std::cerr << "levelcheck: " << e.what() << "\n";
             return 1;

@@ -161,6 +161,7 @@ LevelSetChecker::Report LevelSetChecker::CheckFolder(const std::filesystem::path
         row.fullStarTime = level.FullStarTime;
         row.rows = level.RowNum;
         row.cols = level.ColNum;
+        row.name = level.LevelName;
         const bool structural = std::none_of(faults.begin(), faults.end(), [](const LevelFault& f) {
             return f.kind == FaultKind::GridTooSmall || f.kind == FaultKind::IndexOutOfGrid ||
                    f.kind == FaultKind::TooManyTiles || f.kind == FaultKind::DuplicateCentre;
@@ -173,11 +174,12 @@ LevelSetChecker::Report LevelSetChecker::CheckFolder(const std::filesystem::path
 }
 
 std::string LevelSetChecker::FormatTable(const std::vector<Row>& rows) {
-    std::string out = "level chapter tiles layers faces flowers star-time free grid\n";
-    char line[128];
+    std::string out = "level chapter tiles layers faces flowers star-time free grid   name\n";
+    char line[200];
     for (const Row& r : rows) {
-        std::snprintf(line, sizeof line, "%5d %7d %5d %6d %5d %7d %8ds %4d %dx%d\n", r.level, r.chapter, r.tiles,
-                      r.layers, r.colorNum, r.flowerNum, r.fullStarTime, r.freeAtStart, r.rows, r.cols);
+        std::snprintf(line, sizeof line, "%5d %7d %5d %6d %5d %7d %8ds %4d %-7s %s\n", r.level, r.chapter, r.tiles,
+                      r.layers, r.colorNum, r.flowerNum, r.fullStarTime, r.freeAtStart,
+                      (std::to_string(r.rows) + "x" + std::to_string(r.cols)).c_str(), r.name.c_str());
         out += line;
     }
     return out;

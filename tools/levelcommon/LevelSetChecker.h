@@ -35,6 +35,7 @@ public:
         int freeAtStart = 0;
         int rows = 0;
         int cols = 0;
+        std::string name;
     };
 
     struct Report {

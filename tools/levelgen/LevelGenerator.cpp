@@ -64,6 +64,7 @@ struct Candidate {
     int order;
     Stack stack;
     std::string recipe;
+    int size;
 };
 
 std::string Recipe(int level, const std::string& shape, int size, int depth, int variant) {
@@ -74,7 +75,7 @@ std::string Recipe(int level, const std::string& shape, int size, int depth, int
 }  // namespace
 
 LevelGenerator::LevelGenerator(std::uint64_t seed, int count)
-    : _seed(seed), _count(count), _plans(LevelPlanner::Plan(seed, count)) {}
+    : _seed(seed), _count(count), _plans(LevelPlanner::Plan(count)) {}
 
 LevelLayout LevelGenerator::ToLayout(const Stack& stack, const LevelPlan& plan) {
     int maxR = 0, maxC = 0;
@@ -117,38 +118,65 @@ std::set<std::string> LevelGenerator::ReadRefused(const std::string& text) {
 
 std::vector<LevelGenerator::Built> LevelGenerator::BuildAll(int upTo) const {
     if (upTo < 1 || upTo > _count) throw std::out_of_range("level " + std::to_string(upTo) + " is not in the set");
-    std::set<std::string> seen;
+    SetSoFar soFar;
     std::vector<Built> built;
-    for (int level = 1; level <= upTo; ++level)
-        built.push_back(BuildOne(level, built.empty() ? std::string() : built.back().shape, seen));
+    for (int level = 1; level <= upTo; ++level) {
+        built.push_back(BuildOne(level, soFar));
+        soFar.previousShape = built.back().shape;
+    }
     return built;
 }
 
-LevelGenerator::Built LevelGenerator::BuildOne(int level, const std::string& previousShape,
-                                               std::set<std::string>& seen) const {
-    const LevelPlan& plan = _plans[static_cast<std::size_t>(level - 1)];
+std::string LevelGenerator::Outline(const Stack& stack) {
+    if (stack.empty()) return {};
+    Stack bottom{stack.front()};
+    StackOps::Normalise(bottom);
+    return Fingerprint(bottom);
+}
 
-    // The planned shape first, then the others in an order of this level's own.
-    std::vector<std::string> shapes{plan.shape};
-    {
-        std::vector<std::string> others;
-        for (const ShapeInfo& shape : ShapeLibrary::All())
-            if (plan.shape != shape.name) others.push_back(shape.name);
-        GenRandom order(GenRandom::Derive(_seed, 0xF00D0000u + static_cast<std::uint64_t>(level)));
-        order.Shuffle(others);
-        // Falling back to the previous level's shape would put two alike side by side.
-        std::stable_partition(others.begin(), others.end(), [&](const std::string& name) { return name != previousShape; });
-        shapes.insert(shapes.end(), others.begin(), others.end());
+bool LevelGenerator::PlainRectangle(const Cells& layer) {
+    if (layer.empty()) return false;
+    int minR = layer.begin()->r, maxR = minR, minC = layer.begin()->c, maxC = minC;
+    for (const Cell& p : layer) {
+        if ((p.r - layer.begin()->r) % 2 != 0 || (p.c - layer.begin()->c) % 2 != 0) return false;  // half-tile steps
+        minR = std::min(minR, p.r), maxR = std::max(maxR, p.r), minC = std::min(minC, p.c), maxC = std::max(maxC, p.c);
     }
+    return static_cast<int>(layer.size()) == ((maxR - minR) / 2 + 1) * ((maxC - minC) / 2 + 1);
+}
 
-    for (std::size_t s = 0; s < shapes.size(); ++s) {
-        const ShapeInfo& shape = ShapeLibrary::Find(shapes[s]);
+std::vector<std::string> LevelGenerator::ShapeOrder(int level, const LevelPlan& plan, const SetSoFar& soFar) const {
+    // The planned shape first; then the shapes used least so far, in an order of this level's own,
+    // so the whole library takes its turn before any shape comes back.
+    std::vector<std::string> others;
+    for (const ShapeInfo& shape : ShapeLibrary::All())
+        if (plan.shape != shape.name && !shape.reserved) others.push_back(shape.name);
+    GenRandom order(GenRandom::Derive(_seed, 0xF00D0000u + static_cast<std::uint64_t>(level)));
+    order.Shuffle(others);
+    auto uses = [&](const std::string& name) {
+        auto it = soFar.uses.find(name);
+        return it == soFar.uses.end() ? 0 : it->second;
+    };
+    std::stable_sort(others.begin(), others.end(), [&](const std::string& a, const std::string& b) { return uses(a) < uses(b); });
+    // Falling back to the previous level's shape would put two alike side by side.
+    std::stable_partition(others.begin(), others.end(), [&](const std::string& name) { return name != soFar.previousShape; });
+    std::vector<std::string> shapes;
+    if (!plan.shape.empty()) shapes.push_back(plan.shape);
+    shapes.insert(shapes.end(), others.begin(), others.end());
+    return shapes;
+}
+
+LevelGenerator::Built LevelGenerator::BuildOne(int level, SetSoFar& soFar) const {
+    const LevelPlan& plan = _plans[static_cast<std::size_t>(level - 1)];
+    const bool prologue = level <= LevelPlanner::PROLOGUE_LEVELS;
+    for (const std::string& name : ShapeOrder(level, plan, soFar)) {
+        const ShapeInfo& shape = ShapeLibrary::Find(name);
+        const std::uint64_t shapeSalt = static_cast<std::uint64_t>(ShapeLibrary::IndexOf(name));
         std::vector<Candidate> candidates;
         int order = 0;
         for (int size = 0; size <= shape.maxSize; ++size)
             for (int depth = plan.minLayers; depth <= plan.maxLayers; ++depth)
                 for (int variant = 0; variant < VARIANTS; ++variant) {
-                    const std::uint64_t salt = static_cast<std::uint64_t>(level) * 1000003u + s * 10007u +
+                    const std::uint64_t salt = static_cast<std::uint64_t>(level) * 1000003u + shapeSalt * 10007u +
                                                static_cast<std::uint64_t>(size) * 101u +
                                                static_cast<std::uint64_t>(depth) * 11u +
                                                static_cast<std::uint64_t>(variant);
@@ -164,6 +192,8 @@ LevelGenerator::Built LevelGenerator::BuildOne(int level, const std::string& pre
                     if (StackOps::SpanCols(stack) > LevelRules::MAX_CENTRE_SPAN_COLS ||
                         StackOps::SpanRows(stack) > LevelRules::MAX_CENTRE_SPAN_ROWS)
                         continue;
+                    // After the prologue a plain rectangle has no character of its own.
+                    if (!prologue && PlainRectangle(stack.front())) continue;
                     // A shape that came out even by itself is nicer than one with a tile taken off, and
                     // a very long or very flat board reads badly on a portrait screen.
                     const double width = StackOps::SpanCols(stack) * LevelRules::CARDS_HALFWIDTH +
@@ -171,15 +201,17 @@ LevelGenerator::Built LevelGenerator::BuildOne(int level, const std::string& pre
                     const double height = StackOps::SpanRows(stack) * LevelRules::CARDS_HALFHEIGHT +
                                           2 * LevelRules::CARDS_HALFHEIGHT;
                     const bool awkward = width / height < 0.45 || width / height > 1.6;
-                    candidates.push_back({std::abs(tiles - plan.targetTiles) + (trimmed ? 3 : 0) + (awkward ? 4 : 0),
-                                          order++, std::move(stack), Recipe(level, shape.name, size, depth, variant)});
+                    const int deeper = 3 * (layers - plan.minLayers);  // the flatter board of two alike
+                    candidates.push_back({std::abs(tiles - plan.targetTiles) + (trimmed ? 3 : 0) + (awkward ? 4 : 0) + deeper,
+                                          order++, std::move(stack), Recipe(level, shape.name, size, depth, variant), size});
                 }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
         std::size_t checked = 0;
         for (std::size_t i = 0; i < candidates.size() && checked < CANDIDATES_CHECKED; ++i) {
-            const std::string print = Fingerprint(candidates[i].stack);
-            if (seen.count(print)) continue;  // a level number should never repeat an earlier board
+            // No two levels share a bottom outline: a mirrored or resized figure is a new one.
+            const std::string outline = Outline(candidates[i].stack);
+            if (soFar.outlines.count(outline)) continue;
             ++checked;
             LevelLayout layout = ToLayout(candidates[i].stack, plan);
             LevelChecks::Options options;
@@ -187,13 +219,27 @@ LevelGenerator::Built LevelGenerator::BuildOne(int level, const std::string& pre
             if (!LevelChecks::Check(layout, LevelFile::FileName(level), options).empty()) continue;
             const std::string& recipe = candidates[i].recipe;
             if (_refused.count(recipe) || (_judge && !_judge(layout, recipe))) continue;
-            seen.insert(print);
+            soFar.outlines.insert(outline);
+            int& uses = soFar.uses[shape.name];
+            layout.LevelName = UniqueName(shape.Title(uses, candidates[i].size), soFar.names);
+            ++uses;
             return {std::move(layout), shape.name, recipe};
         }
     }
     throw std::runtime_error("no shape makes level " + std::to_string(level) + " (" +
                              std::to_string(plan.targetTiles) + " tiles on " + std::to_string(plan.minLayers) + " to " +
                              std::to_string(plan.maxLayers) + " layers)");
+}
+
+std::string LevelGenerator::UniqueName(const std::string& title, std::set<std::string>& taken) {
+    static const char* const NUMERALS[] = {" II", " III", " IV", " V", " VI", " VII", " VIII", " IX", " X", " XI", " XII"};
+    std::string name = title;
+    for (const char* numeral : NUMERALS) {
+        if (!taken.count(name)) break;
+        name = title + numeral;
+    }
+    taken.insert(name);
+    return name;
 }
 
 void LevelGenerator::WriteAll(const std::filesystem::path& folder, std::vector<Built>* built) const {

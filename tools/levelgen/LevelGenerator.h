@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,8 +55,23 @@ public:
     /// A finished stack as a level file: grid, layers, counts, offsets that centre it.
     static LevelLayout ToLayout(const Stack& stack, const LevelPlan& plan);
 
+    /// The bottom layer's outline, wherever it stands: equal for two levels that share one.
+    static std::string Outline(const Stack& stack);
+    /// A full rectangle of tiles on one grid of whole-tile steps.
+    static bool PlainRectangle(const Cells& layer);
+    /// `title`, or with the first numeral that makes it a name not yet taken; the name is taken.
+    static std::string UniqueName(const std::string& title, std::set<std::string>& taken);
+
 private:
-    Built BuildOne(int level, const std::string& previousShape, std::set<std::string>& seen) const;
+    /// What the levels built so far hold, which the next one must not repeat.
+    struct SetSoFar {
+        std::set<std::string> outlines;
+        std::map<std::string, int> uses;  // levels per shape
+        std::set<std::string> names;
+        std::string previousShape;
+    };
+    Built BuildOne(int level, SetSoFar& soFar) const;
+    std::vector<std::string> ShapeOrder(int level, const LevelPlan& plan, const SetSoFar& soFar) const;
 
     std::uint64_t _seed;
     int _count;

@@ -16,8 +16,11 @@ struct LevelPlan {
     int minLayers = 1;
     int maxLayers = 1;
     int flowerNum = 0;
-    /// Average number of pairs of one ordinary face: fewer pairs per face means more faces.
-    double pairsPerFace = 2.0;
+    /// Average number of pairs of one ordinary face: fewer pairs per face means more faces. One
+    /// pair a face, as many faces as there are, deals best: the greedy bot then meets the stuck
+    /// screen in a fraction of the games it meets it in with two pairs a face. Beyond 42 pairs
+    /// some faces come twice.
+    double pairsPerFace = 1.0;
     double secondsPerPair = 6.0;
 };
 

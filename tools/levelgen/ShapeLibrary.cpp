@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "levelgen/MotifShapes.h"
 #include "levelgen/StackOps.h"
 
 // Sizes are in tiles unless said otherwise; the generator normalises the position of the result,
@@ -420,20 +421,47 @@ Stack Wave(int size, int depth, GenRandom& random) {
 }  // namespace
 
 const std::vector<ShapeInfo>& ShapeLibrary::All() {
-    static const std::vector<ShapeInfo> SHAPES = {
-        {"pyramid", 26, Pyramid},   {"ziggurat", 15, Ziggurat}, {"terraces", 29, Terraces},
-        {"towers", 7, Towers},      {"bridge", 8, Bridge},      {"heart", 5, Heart},
-        {"butterfly", 2, Butterfly}, {"spiral", 5, Spiral},      {"cross", 10, Cross},
-        {"arrow", 8, Arrow},        {"fortress", 5, Fortress},  {"letter", 18, Letter},
-        {"diamond", 14, Diamond},   {"ring", 5, Ring},          {"pagoda", 23, Pagoda},
-        {"wave", 11, Wave},
-    };
+    static const std::vector<ShapeInfo> SHAPES = [] {
+        std::vector<ShapeInfo> shapes = {
+            {"pyramid", 26, Pyramid, {"Step Pyramid", "Stone Steps", "Jade Mound", "Old Terrace", "Palace Floor", "Great Mound",
+                                      "Stepped Hall", "Courtyard"}},
+            {"ziggurat", 15, Ziggurat, {"Ziggurat", "Stone Stairs", "Altar"}},
+            {"terraces", 29, Terraces, {"Rice Terraces", "Hillside", "Tea Slopes", "Vineyard"}},
+            {"towers", 7, Towers, {"Two Pillars", "Three Spires", "Bell Towers", "Chimneys", "Watch Posts"}},
+            {"bridge", 8, Bridge, {"Stone Bridge", "Moon Bridge", "Arched Bridge", "Viaduct", "Garden Bridge"}},
+            {"heart", 5, Heart, {"Heart", "Sweetheart", "Open Heart", "Valentine", "Kind Heart"}},
+            {"butterfly", 2, Butterfly, {"Butterfly", "Swallowtail", "Moth", "Silk Moth"}},
+            {"spiral", 5, Spiral, {"Spiral", "Whirlpool", "Labyrinth", "Coil", "Maze Walk"}},
+            {"cross", 10, Cross, {"Crossroads", "Plus", "Compass", "Market Cross", "Four Winds"}},
+            {"arrow", 8, Arrow, {"Arrow", "Signpost", "Way North", "Arrowhead", "Weather Vane"}},
+            {"fortress", 5, Fortress, {"Fortress", "Keep", "Citadel", "Stronghold", "Walled City"}},
+            {"letter", 18, Letter,
+             {"Letter P", "Letter T", "Letter H", "Letter A", "Letter E", "Letter O", "Letter D", "Letter G", "Letter M",
+              "Letter W", "Letter R", "Letter S", "Letter Z", "Letter K", "Bold P", "Bold A", "Bold G", "Bold O", "Bold D"},
+             1},
+            {"diamond", 14, Diamond, {"Diamond", "Gemstone", "Jade Gem", "Lozenge", "Kite"}},
+            {"ring", 5, Ring, {"Jade Ring", "Round Window", "Wreath", "Well", "Halo"}},
+            {"pagoda", 23, Pagoda, {"Little Pagoda", "Pagoda", "Five Roofs", "Hill Pagoda", "Temple Roofs", "Tower of Bells"}},
+            {"wave", 11, Wave, {"Great Wave", "Ripples", "Rolling Sea", "Tide", "Swell"}},
+        };
+        for (ShapeInfo& motif : MotifShapes::All()) shapes.push_back(std::move(motif));
+        return shapes;
+    }();
     return SHAPES;
 }
 
-const ShapeInfo& ShapeLibrary::Find(const std::string& name) {
-    for (const ShapeInfo& shape : All())
-        if (name == shape.name) return shape;
+std::string ShapeInfo::Title(int use, int size) const {
+    if (titles.empty()) return name;
+    const int n = static_cast<int>(titles.size());
+    return titles[static_cast<std::size_t>(sizesPerTitle > 0 ? std::clamp(size / sizesPerTitle, 0, n - 1) : use % n)];
+}
+
+const ShapeInfo& ShapeLibrary::Find(const std::string& name) { return All()[static_cast<std::size_t>(IndexOf(name))]; }
+
+int ShapeLibrary::IndexOf(const std::string& name) {
+    const auto& shapes = All();
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (name == shapes[i].name) return static_cast<int>(i);
     throw std::invalid_argument("no shape named \"" + name + "\"");
 }
 

@@ -14,7 +14,10 @@
 #include "dealcheck/DealFairness.h"
 #include "levelcommon/LayoutPicture.h"
 #include "levelcommon/LevelFile.h"
+#include "levelcommon/LevelChecks.h"
 #include "levelgen/LevelGenerator.h"
+#include "levelgen/ShapeLibrary.h"
+#include "levelgen/StackOps.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
     app.add_option("--count", count, "Number of levels")->capture_default_str()->check(CLI::Range(1, 100000));
     app.add_option("--show", show, "Print one level's picture and file instead of writing");
     app.add_flag("--list", list, "Print the shape chosen for each level");
+    std::string probe;
+    app.add_option("--shape", probe, "Print the tiles and layers one shape gives at every size and depth, and stop");
     app.add_option("--fair", fair.loads, "Loads of each candidate on the real board")->capture_default_str()->check(CLI::PositiveNumber);
     app.add_option("--share", fair.fairShare, "Share of loads that must be proven solvable")->capture_default_str()->check(CLI::Range(0.0, 1.0));
     app.add_option("--refused", record, "The record of refused candidates, read and brought up to date")->capture_default_str();
@@ -51,6 +56,29 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
+        if (!probe.empty()) {
+            const ShapeInfo& shape = ShapeLibrary::Find(probe);
+            for (int size = 0; size <= shape.maxSize; ++size) {
+                std::printf("%s size %2d:", shape.name.c_str(), size);
+                for (int depth = 1; depth <= 6; ++depth) {
+                    GenRandom random(static_cast<std::uint64_t>(size));
+                    Stack stack = shape.build(size, depth, random);
+                    StackOps::Settle(stack);
+                    StackOps::Normalise(stack);
+                    LevelPlan plan;
+                    plan.level = 1;
+                    const auto faults = LevelChecks::Check(LevelGenerator::ToLayout(stack, plan), "probe");
+                    // The first fault other than an odd count, which the generator mends by taking a tile.
+                    std::string fault;
+                    for (const LevelFault& f : faults)
+                        if (f.kind != FaultKind::OddTileCount && f.kind != FaultKind::FaceSupply && fault.empty()) fault = FaultKindName(f.kind);
+                    std::printf("  %d layers %3d tiles%s%s", static_cast<int>(stack.size()), StackOps::Count(stack), fault.empty() ? "" : " ",
+                                fault.c_str());
+                }
+                std::printf("\n");
+            }
+            return 0;
+        }
         LevelGenerator generator(seed, count);
         std::string recordText = ReadText(record);
         generator.SetRefused(LevelGenerator::ReadRefused(recordText));
