@@ -195,6 +195,15 @@ BotPlayer::Game BotPlayer::Play() {
             if (AfterMove) AfterMove();
             continue;
         }
+        if (Chance(_options.shuffleChance)) {
+            board.Shuffle(false);  // what the in-game shuffle button does
+            ++_game.shuffles;
+            if (board.CardsOnBoard() > 0 && !board.CheckCardsCanContinue()) ++_game.deadShuffles;
+            _visibleSpot.clear();
+            Wait(kShuffleFlightSeconds);
+            if (AfterMove) AfterMove();
+            continue;
+        }
         if (Chance(_options.hintChance)) {
             board.ShowHintsEffect();
             ++_game.hints;

@@ -35,6 +35,7 @@ public:
         Taps taps = Taps::Direct;
         double hintChance = 0;   // per move, ask for a hint first
         double undoChance = 0;   // per move, take it back once its flight allows
+        double shuffleChance = 0;  // per move, press the shuffle button first, as a player may without being stuck
         /// Time between a match and the next tap, at least one frame. Flights overlap when it is
         /// shorter than a flight; the bot also waits whenever it must (for a gang, a shuffle, or
         /// the last flight before the board tells victory or stuck).

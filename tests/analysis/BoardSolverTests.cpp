@@ -320,7 +320,7 @@ TEST_F(SolverOnBoard, ShippedDealsAreSettledAndTheirClearingPlaysOnTheBoard) {
 
 TEST_F(SolverOnBoard, TheBudgetTurnsALongSearchIntoUnknown) {
     // Two plain deals that take a real search: one clears, one does not.
-    for (auto [level, seed] : {std::pair{64, 5u}, std::pair{74, 4u}}) {
+    for (auto [level, seed] : {std::pair{291, 5u}, std::pair{173, 2u}}) {
         Random::SetFixedSeed(seed);
         Board().PrepareGrid(2, 2, 0);
         Board().SetUpLevel(LevelText(level), "level_" + std::to_string(level) + ".dat");

@@ -89,6 +89,8 @@ protected:
             options.policy = g % 2 ? BotPlayer::Policy::Greedy : BotPlayer::Policy::Random;
             options.hintChance = 0.2;
             options.undoChance = 0.1;
+            // The set's deals rarely leave a player stuck, so the bot also shuffles of its own accord.
+            options.shuffleChance = 0.02;
             // A match's flight to the middle and its stay there take two seconds: a pair every few
             // frames keeps a dozen in the air.
             options.thinkSeconds = 0.05;

@@ -20,7 +20,7 @@
 
 namespace {
 const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
-constexpr int kLevel = 286;  // 140 tiles
+constexpr int kLevel = 199;  // 140 tiles, the second chapter's finale
 
 class DrawOnDemandTest : public SingletonReset {
 protected:

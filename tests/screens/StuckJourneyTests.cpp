@@ -31,6 +31,10 @@
 
 namespace {
 
+// A chapter level with fewer free tiles than blocked ones, so every free tile's partner can be
+// hidden among the blocked and the board jammed.
+constexpr int kLevel = 13;
+
 class StuckJourney : public JourneyTest {
 protected:
     /// A player whose furthest level is `unlocked`, playing `level`, with the prologue behind
@@ -108,7 +112,7 @@ TEST_F(StuckJourney, ANewPlayerGetsTheShuffleFree) {
 }
 
 TEST_F(StuckJourney, AReturningPlayerWatchesTheSpotToTheEndAndGetsTheShuffle) {
-    StartAs(12, 12);
+    StartAs(kLevel, kLevel);
     JamTheBoard();
     EXPECT_FALSE(IsShown("Text_Free"));
     EXPECT_TRUE(VideoIconShown());
@@ -195,7 +199,7 @@ TEST_F(StuckJourney, TheDemoPlayerWatchesTheSpotClosesItAndPlaysTheLevelToItsEnd
 }
 
 TEST_F(StuckJourney, ASpotClosedEarlyGivesNoShuffle) {
-    StartAs(12, 12, {0.2f, 3.0f, false});
+    StartAs(kLevel, kLevel, {0.2f, 3.0f, false});
     JamTheBoard();
     int before = VideosCounted();
     Tap("Button_WatchVedio");
@@ -212,7 +216,7 @@ TEST_F(StuckJourney, ASpotClosedEarlyGivesNoShuffle) {
 }
 
 TEST_F(StuckJourney, WithoutVideosTheNoticeOpensAndDecliningLosesTheLevel) {
-    StartAs(12, 12, {0, 1, true});
+    StartAs(kLevel, kLevel, {0, 1, true});
     JamTheBoard();
     Tap("Button_WatchVedio");
     Step(0.5);
@@ -242,7 +246,7 @@ TEST_F(StuckJourney, WithoutVideosTheNoticeOpensAndDecliningLosesTheLevel) {
 
 TEST_F(StuckJourney, WatchingCompletesTheVideoMission) {
     extraPrefs["Mission_Current_4"] = 2;  // one video short of the three the mission asks for
-    StartAs(12, 12);
+    StartAs(kLevel, kLevel);
     JamTheBoard();
     Tap("Button_WatchVedio");
     ASSERT_TRUE(StepUntil([&] { return IsShown("Button_Close"); }, 1));
