@@ -12,13 +12,17 @@
 #include <nlohmann/json.hpp>
 
 #include "DialogTest.h"
+#include "analysis/BoardSnapshot.h"
+#include "analysis/BoardSolver.h"
 #include "app/GameManager.h"
 #include "board/CardManager.h"
 #include "data/DataModel.h"
 #include "data/MissionDataModel.h"
+#include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "framework/InputControlManager.h"
 #include "framework/NodeUtil.h"
 #include "screens/UIGame.h"
 #include "screens/UIMission.h"
@@ -26,6 +30,8 @@
 
 namespace {
 using UI = DataModel::UI;
+// The level won in the journeys: small, and its deal with the journeys' seed can be cleared.
+constexpr int kWinLevel = 4;
 constexpr int WIN_MISSION = 5;  // "Win {0} levels", 5 a day in the shipped configuration
 
 LocalDateTime Day(int day) {
@@ -119,16 +125,30 @@ TEST_F(MissionJourney, ACollectedMissionPaysOutReadsDoneAfterARestartAndStartsAg
 
 TEST_F(MissionJourney, ARealWinFinishesTheWinMissionWhichTheInGameButtonCollects) {
     RestartWith({{"Mission_Current_5", 4}});  // four wins today: the next one finishes the mission
-    PlayLevel(3);
+    PlayLevel(kWinLevel);
     EXPECT_TRUE(IsShown("Button_Mission"));
     EXPECT_FALSE(IsShown("Image_Dot")) << "nothing to collect yet";
     TakeEvents();
 
-    // The level won by the player's own taps.
+    // The level won by the player's own taps, pair by pair in an order the exact solver finds: with
+    // one pair a face a careless order can jam even a small board.
     CardManager& board = CardManager::Instance();
-    for (int pairs = 0; pairs < 40 && board.CardsOnBoard() > 0;) {
-        ASSERT_TRUE(MatchAPair()) << "no free pair with " << board.CardsOnBoard() << " tiles left";
-        ++pairs;
+    for (int pairs = 0; pairs < 40 && board.CardsOnBoard() > 0; ++pairs) {
+        const BoardSolver::Result plan = BoardSolver(BoardSnapshot::FromBoard(board)).Solve();
+        ASSERT_EQ(plan.verdict, BoardSolver::Verdict::Solvable) << board.CardsOnBoard() << " tiles left";
+        std::vector<BaseCard*> tiles;  // in the snapshot's order
+        for (const auto& [layer, onLayer] : board.CurrentAllLevelsCards())
+            for (const auto& [index, tile] : onLayer) tiles.push_back(tile);
+        const int before = board.CardsOnBoard();
+        for (int t : {plan.pairs.front().first, plan.pairs.front().second}) {
+            Vector3 p = Camera::Main()->WorldToScreenPoint(tiles[static_cast<std::size_t>(t)]->cardObj->Position());
+            Game().Click({p.x, p.y});
+        }
+        // Both pairs of a face one after the other start a gang, which takes further pairs itself.
+        ASSERT_TRUE(Game().StepUntil(
+            [&] { return board.MovingQueueLeftNum() == 0 && InputControlManager::Instance().IsEnable(); }, 10));
+        Run(0.1);
+        ASSERT_LE(board.CardsOnBoard(), before - 2) << "the taps matched nothing";
     }
     ASSERT_TRUE(StepUntil([&] { return Screen(UI::UI_RESULT) && Screen(UI::UI_RESULT)->IsShowing(); }, 5));
     EXPECT_EQ(DataModel::Instance().ResultStatus, ResultStatus::Success);
@@ -163,7 +183,7 @@ TEST_F(MissionJourney, ARealWinFinishesTheWinMissionWhichTheInGameButtonCollects
     EXPECT_FALSE(Missions()->IsShowing());
     EXPECT_TRUE(Manager().IsGame()) << "the level plays on";
     EXPECT_FALSE(IsShown("Image_Dot"));
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"RESULT_WIN_CHR00:LEVEL0003:RESET", "UI_GAMESCENE_QUEST", "QUEST_DAILY_DQ6:GET", "QUEST_DAILY_CLOSE"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"RESULT_WIN_CHR00:LEVEL0004:RESET", "UI_GAMESCENE_QUEST", "QUEST_DAILY_DQ6:GET", "QUEST_DAILY_CLOSE"}));
 
     Restart();
     EXPECT_EQ(TodayMission(WIN_MISSION).MissionStatus, MissionStatus::Done);

@@ -132,7 +132,7 @@ TEST_F(StuckJourney, AReturningPlayerWatchesTheSpotToTheEndAndGetsTheShuffle) {
 }
 
 TEST_F(StuckJourney, DrawnOnDemandTheOfferAndTheSpotPlayToTheirEnd) {
-    StartAs(12, 12);
+    StartAs(kLevel, kLevel);
     // From here on the game runs only the frames it asks for, as the window does.
     Jam();
     Game().Idle(1);

@@ -39,6 +39,7 @@ protected:
         options.assetsDir = std::string(PAGODA_SOURCE_DIR) + "/assets";
         options.levelFolder = folder.string();
         options.loads = loads;
+        options.prologueLevelNum = 0;  // every fixture dealt as for a player past the prologue
         return options;
     }
 
@@ -119,6 +120,15 @@ TEST_F(DealFairnessTest, LevelsSpreadOverWorkerProcessesComeBackInOrder) {
     EXPECT_EQ(figures[0].tiles, 24);
     EXPECT_EQ(figures[1].level, 1);
     EXPECT_EQ(figures[1].proven, 4);
+}
+
+TEST_F(DealFairnessTest, APrologueLevelIsDealtBeforeAndAfterThePrologueIsWon) {
+    DealFairness::Options options = Options(5);
+    options.prologueLevelNum = 10;
+    const DealFairness::Figures prologue = DealFairness(options).Measure(6);
+    EXPECT_EQ(prologue.loads, 10) << "five loads for a first-time player, five for one back after the prologue";
+    options.prologueLevelNum = 5;
+    EXPECT_EQ(DealFairness(options).Measure(6).loads, 5) << "a chapter level is only met after the prologue";
 }
 
 TEST_F(DealFairnessTest, ALevelThatCannotBeReadIsAnError) {

@@ -12,6 +12,7 @@
 #include "analysis/BoardSolver.h"
 #include "analysis/BotPlayer.h"
 #include "board/CardManager.h"
+#include "data/DataModel.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessApp.h"
 #include "framework/AssetPathManager.h"
@@ -50,9 +51,16 @@ DealFairness::Figures DealFairness::Measure(int level) {
     BoardRig& rig = _board->rig;
     Figures figures;
     figures.level = level;
-    const int allowedFailures = _options.loads - Needed(_options.loads, _options.fairShare);
-    for (int s = 1; s <= _options.loads; ++s) {
-        const auto seed = static_cast<std::uint32_t>(s);
+    // The layered deal depends on the player: until the prologue is won it never puts a partner
+    // under its odd tile. A chapter level is only ever played after the prologue; a prologue
+    // level first before it is won and then again after, so it is loaded both ways, `loads` each.
+    const bool prologueLevel = level <= _options.prologueLevelNum;
+    const int loads = prologueLevel ? 2 * _options.loads : _options.loads;
+    const int allowedFailures = loads - Needed(loads, _options.fairShare);
+    for (int s = 1; s <= loads; ++s) {
+        const bool prologueWon = !prologueLevel || s > _options.loads;
+        DataModel::Instance().SetLevelTime(_options.prologueLevelNum, prologueWon ? 60 : -1, true);
+        const auto seed = static_cast<std::uint32_t>(prologueLevel && s > _options.loads ? s - _options.loads : s);
         if (!rig.Load(level, seed)) throw std::runtime_error("level " + std::to_string(level) + " did not load");
         const BoardSnapshot snapshot = BoardSnapshot::FromBoard(rig.Board());
         if (s == 1) {

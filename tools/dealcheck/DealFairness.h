@@ -23,7 +23,10 @@ public:
         std::string assetsDir;
         /// Where the level files are read from; empty for the assets' StreamingAssets/.
         std::string levelFolder;
+        /// Loads per level, and per way a prologue level is dealt (before and after the prologue is won).
         int loads = 200;
+        /// The prologue's last level: the player's progress changes the deal of the levels up to it.
+        int prologueLevelNum = 10;
         /// Solver positions per deal; 0 for the solver's own budget.
         long budget = 0;
         /// Greedy bot games, on the first loads.

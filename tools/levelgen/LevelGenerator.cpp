@@ -123,6 +123,7 @@ std::vector<LevelGenerator::Built> LevelGenerator::BuildAll(int upTo) const {
     for (int level = 1; level <= upTo; ++level) {
         built.push_back(BuildOne(level, soFar));
         soFar.previousShape = built.back().shape;
+        soFar.previousTiles = built.back().layout.TileCount();
     }
     return built;
 }
@@ -166,7 +167,11 @@ std::vector<std::string> LevelGenerator::ShapeOrder(int level, const LevelPlan& 
 }
 
 LevelGenerator::Built LevelGenerator::BuildOne(int level, SetSoFar& soFar) const {
-    const LevelPlan& plan = _plans[static_cast<std::size_t>(level - 1)];
+    LevelPlan plan = _plans[static_cast<std::size_t>(level - 1)];
+    if (plan.breather && soFar.previousTiles > 0) {
+        plan.maxTiles = std::min(plan.maxTiles, soFar.previousTiles - 2);
+        plan.minTiles = std::min(plan.minTiles, plan.maxTiles);
+    }
     const bool prologue = level <= LevelPlanner::PROLOGUE_LEVELS;
     for (const std::string& name : ShapeOrder(level, plan, soFar)) {
         const ShapeInfo& shape = ShapeLibrary::Find(name);

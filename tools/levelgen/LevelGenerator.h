@@ -69,6 +69,7 @@ private:
         std::map<std::string, int> uses;  // levels per shape
         std::set<std::string> names;
         std::string previousShape;
+        int previousTiles = 0;
     };
     Built BuildOne(int level, SetSoFar& soFar) const;
     std::vector<std::string> ShapeOrder(int level, const LevelPlan& plan, const SetSoFar& soFar) const;

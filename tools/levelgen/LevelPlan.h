@@ -16,12 +16,14 @@ struct LevelPlan {
     int minLayers = 1;
     int maxLayers = 1;
     int flowerNum = 0;
-    /// Average number of pairs of one ordinary face: fewer pairs per face means more faces. One
-    /// pair a face, as many faces as there are, deals best: the greedy bot then meets the stuck
-    /// screen in a fraction of the games it meets it in with two pairs a face. Beyond 42 pairs
-    /// some faces come twice.
-    double pairsPerFace = 1.0;
+    /// Average number of pairs of one ordinary face: fewer pairs per face means more faces. Past
+    /// the prologue the layered deal puts a partner under its odd tile half the time, which a
+    /// face of one pair cannot survive: with four to six pairs a face nearly every deal can be
+    /// won and the greedy bot is stuck in few games, and fewer pairs a face is harder.
+    double pairsPerFace = 2.0;
     double secondsPerPair = 6.0;
+    /// An easier level: smaller than the level before it, whatever the curve says.
+    bool breather = false;
 };
 
 }  // namespace LevelTools

@@ -63,6 +63,7 @@ std::vector<LevelPlan> LevelPlanner::Plan(int count) {
         plan.minLayers = p.minLayers;
         plan.maxLayers = p.maxLayers;
         plan.flowerNum = p.flowers;
+        plan.pairsPerFace = 2.0;
         plan.secondsPerPair = 6.0;
         plans.push_back(plan);
     }
@@ -78,22 +79,26 @@ std::vector<LevelPlan> LevelPlanner::Plan(int count) {
             target = Lerp(32, 88, t);
             plan.maxLayers = 2 + static_cast<int>(t * 1.99);
             plan.flowerNum = level < 50 ? 1 : 2;
+            plan.pairsPerFace = Lerp(6.0, 4.0, t);
                 plan.secondsPerPair = Lerp(5.5, 4.5, t);
         } else if (level < 200) {  // chapter 2: two to four layers
             const double t = (level - 100) / 99.0;
             target = Lerp(84, 120, t);
             plan.maxLayers = 2 + static_cast<int>(std::lround(t * 2));
             plan.flowerNum = level < 150 ? 2 : 3;
+            plan.pairsPerFace = Lerp(6.0, 4.0, t);
                 plan.secondsPerPair = Lerp(4.3, 3.6, t);
         } else {  // chapter 3 and beyond: three to five layers, up to a full pool
             const double t = (level - 200) / 99.0;
             target = Lerp(104, 130, t);
             plan.maxLayers = 3 + static_cast<int>(std::lround(t * 2));
             plan.flowerNum = level < 250 ? 3 : 4;
+            plan.pairsPerFace = Lerp(5.5, 4.0, t);
                 plan.secondsPerPair = Lerp(3.5, 3.0, t);
         }
         plan.minLayers = std::max(2, plan.maxLayers - 1);
-        if (level % 5 == 0) target *= 0.85;  // a breather
+        plan.breather = level % 5 == 0;
+        if (plan.breather) target *= 0.85;
         if (level % 10 == 9) target *= 1.06;  // a showpiece
         plan.targetTiles = std::min(ChapterCap(level), static_cast<int>(std::lround(target)));
         plan.minTiles = static_cast<int>(std::lround(plan.targetTiles * 0.85));
