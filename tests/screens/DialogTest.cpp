@@ -9,6 +9,7 @@
 #include "board/BaseCard.h"
 #include "board/CardManager.h"
 #include "engine/Camera.h"
+#include "framework/InputControlManager.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -115,9 +116,11 @@ bool DialogTest::MatchAPair() {
                 Vector3 p = Camera::Main()->WorldToScreenPoint(tile->cardObj->Position());
                 Game().Click({p.x, p.y});
             }
-            bool landed = Game().StepUntil([&] { return board.MovingQueueLeftNum() == 0; }, 5);
+            // Both pairs of a face one after the other start a gang, which takes further pairs itself.
+            bool landed = Game().StepUntil(
+                [&] { return board.MovingQueueLeftNum() == 0 && InputControlManager::Instance().IsEnable(); }, 10);
             Run(0.1);
-            if (board.CardsOnBoard() != before - 2) ADD_FAILURE() << "the taps matched nothing";
+            if (board.CardsOnBoard() > before - 2) ADD_FAILURE() << "the taps matched nothing";
             return landed;
         }
     return false;

@@ -52,7 +52,7 @@ protected:
     /// "UI_PAUSE_SOUND:TURNOFF".
     std::vector<std::string> TakeEvents();
     /// Taps two free tiles that pair (the pair of the leftmost free tile that has one) and waits
-    /// for their flight to end; false when there is none.
+    /// for their flight, and a gang they start, to end; false when there is none.
     bool MatchAPair();
 
 private:

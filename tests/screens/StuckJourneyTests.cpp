@@ -160,7 +160,7 @@ TEST_F(StuckJourney, DrawnOnDemandTheOfferAndTheSpotPlayToTheirEnd) {
 }
 
 TEST_F(StuckJourney, DrawnOnDemandTheNoVideoNoticeAndTheLossComeAndGoByThemselves) {
-    StartAs(12, 12, {0, 1, true});
+    StartAs(kLevel, kLevel, {0, 1, true});
     Jam();
     Game().Idle(1);
     auto tap = [&](const std::string& name) {
@@ -185,7 +185,7 @@ TEST_F(StuckJourney, DrawnOnDemandTheNoVideoNoticeAndTheLossComeAndGoByThemselve
 }
 
 TEST_F(StuckJourney, TheDemoPlayerWatchesTheSpotClosesItAndPlaysTheLevelToItsEnd) {
-    StartAs(12, 12);
+    StartAs(kLevel, kLevel);
     JamTheBoard();
     std::ostringstream lines;
     auto* player = Game().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
@@ -194,7 +194,7 @@ TEST_F(StuckJourney, TheDemoPlayerWatchesTheSpotClosesItAndPlaysTheLevelToItsEnd
     // The spot runs, is closed, the shuffle frees the board and the level is played on to its end
     // (a spot left open over the board would take every tap meant for a tile).
     ASSERT_TRUE(StepUntil([&] { return player->Done(); }, 600)) << lines.str();
-    EXPECT_EQ(lines.str().rfind("level 12: won", 0), 0u) << lines.str();
+    EXPECT_EQ(lines.str().rfind("level " + std::to_string(kLevel) + ": won", 0), 0u) << lines.str();
     EXPECT_EQ(VideosCounted(), 1);
 }
 
