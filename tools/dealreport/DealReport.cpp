@@ -9,8 +9,11 @@
 #include "analysis/BoardSolver.h"
 #include "analysis/BotPlayer.h"
 #include "board/CardManager.h"
+#include "data/DataModel.h"
 
 namespace {
+
+constexpr int kPrologueLevelNum = 10;  // the shipped configuration's prologue
 
 // The bots draw from their own streams, one per level, seed and policy, apart from the game's.
 std::uint32_t BotSeed(int level, std::uint32_t seed, int policy) {
@@ -78,6 +81,8 @@ void DealReport::MeasureDeals(int level, bool ours, Deals& deals, int& tiles) {
         bool loaded = ours ? _rig.Load(level, seed) : _rig.LoadPlainDeal(level, seed);
         if (!loaded) throw std::runtime_error("level " + std::to_string(level) + " did not load");
     };
+    // The layered deal changes once the prologue is won; a chapter level is only ever met after.
+    DataModel::Instance().SetLevelTime(kPrologueLevelNum, level > kPrologueLevelNum ? 60 : -1, true);
     for (int s = 1; s <= _options.seeds; ++s) {
         const auto seed = static_cast<std::uint32_t>(s);
         load(seed);
