@@ -5,9 +5,6 @@
 //
 // The engine's random stream and the board are one per process, so the work is split over worker
 // processes (--jobs), each with its own headless engine, forked before any engine exists.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -22,6 +19,7 @@
 #include "DealReport.h"
 #include "SvgPlot.h"
 #include "analysis/BoardRig.h"
+#include "dealcheck/ForkedLevels.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessApp.h"
 
@@ -42,56 +40,26 @@ int LastShippedLevel(const std::string& assets) {
     return last;
 }
 
-// One worker: its share of the levels, one JSON line per level into `out`.
-void Work(const Settings& settings, int worker, const std::string& out) {
-    Log::SetEnabled(false);
-    Log::SetEchoToStderr(false);
+/// What one worker process measures with; destroyed in reverse order, the engine last.
+struct Worker {
     HeadlessApp app;
-    BoardRig rig(app.GetEngine(), {settings.assets, true});
-    DealReport report(rig, settings.report);
-    std::ofstream file(out);
-    for (int level = settings.first + worker; level <= settings.last; level += settings.jobs)
-        file << DealReport::ToJson(report.Measure(level)).dump() << "\n" << std::flush;
-}
+    BoardRig rig;
+    DealReport report;
+    explicit Worker(const Settings& settings) : rig(app.GetEngine(), {settings.assets, true}), report(rig, settings.report) {}
+};
 
 std::vector<DealReport::Level> RunAll(const Settings& settings) {
-    std::vector<std::string> parts;
-    std::vector<pid_t> children;
-    for (int w = 0; w < settings.jobs; ++w) {
-        parts.push_back((std::filesystem::temp_directory_path() / fmt::format("dealreport-{}-{}.jsonl", ::getpid(), w)).string());
-        if (settings.jobs == 1) {
-            Work(settings, 0, parts.back());
-            break;
-        }
-        pid_t child = ::fork();
-        if (child < 0) throw std::runtime_error("cannot start a worker process");
-        if (child == 0) {
-            int status = 0;
-            try {
-                Work(settings, w, parts.back());
-            } catch (const std::exception& e) {
-                std::cerr << "dealreport worker " << w << ": " << e.what() << "\n";
-                status = 1;
-            }
-            std::_Exit(status);
-        }
-        children.push_back(child);
-    }
-    bool failed = false;
-    for (pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        failed |= !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
+    std::vector<int> numbers;
+    for (int level = settings.first; level <= settings.last; ++level) numbers.push_back(level);
+    // Each worker builds its own headless engine, board and report, and measures its share.
+    auto make = [&settings]() -> ForkedLevels::Work {
+        Log::SetEnabled(false);
+        Log::SetEchoToStderr(false);
+        auto worker = std::make_shared<Worker>(settings);
+        return [worker](int level) { return DealReport::ToJson(worker->report.Measure(level)); };
+    };
     std::vector<DealReport::Level> levels;
-    for (const std::string& part : parts) {
-        std::ifstream in(part);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) levels.push_back(DealReport::FromJson(nlohmann::json::parse(line)));
-        std::filesystem::remove(part);
-    }
-    if (failed) throw std::runtime_error("a worker failed; see above");
-    std::sort(levels.begin(), levels.end(), [](auto& a, auto& b) { return a.level < b.level; });
+    for (const nlohmann::json& result : ForkedLevels::Run(numbers, settings.jobs, make)) levels.push_back(DealReport::FromJson(result));
     return levels;
 }
 
