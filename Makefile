@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: run test tsan bench idlebench fuzz build deps clean install deb web serve webtest fairness
+.PHONY: run test tsan bench idlebench fuzz build deps clean install deb web serve webtest webbench fairness
 PREFIX ?= /usr/local
 INSTALL_TARGETS = pagoda pagoda_icons pagoda_packaging_files
 FUZZ_SECONDS ?= 60
@@ -25,6 +25,10 @@ test: deps
 	@# The fuzzers run when clang and its libFuzzer runtime are there.
 	@if command -v clang++-14 >/dev/null && [ -f "$$(clang++-14 -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then \
 	  $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
+	@# The browser build in headless Chromium, where emscripten is installed (CI installs it); the
+	@# art and sounds come from this build.
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory webtest WEB_HOST=build/test; \
+	  else echo "make test: emscripten is not installed; the browser test is left out"; fi
 
 # The engine, framework, data, board, screens, services and app tests under ThreadSanitizer.
 TSAN_TESTS = engine_tests framework_tests data_tests board_tests app_tests
@@ -86,13 +90,16 @@ deb: deps
 	@ls build/deb/*.deb
 
 # The browser build: build/web/index.html with pagoda.js, pagoda.wasm and pagoda.data. The art and
-# sounds come from the desktop build (make build); SDL for wasm32 from scripts/build-web-deps.
-web: build
+# sounds come from a desktop build, WEB_HOST (the release build; make test uses its own); SDL for
+# wasm32 from scripts/build-web-deps.
+WEB_HOST ?= build/release
+web: deps
 	@PAGODA_WEB=1 bash scripts/install-deps
-	@cmake --build build/release -j $(JOBS) --target pagoda_assets pagoda_media_files
+	@if [ ! -f $(WEB_HOST)/build.ninja ]; then cmake -S . -B $(WEB_HOST) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; fi
+	@cmake --build $(WEB_HOST) -j $(JOBS) --target pagoda_assets pagoda_media_files
 	@prefix=$$(bash scripts/build-web-deps) && \
 	  emcmake cmake -S . -B build/web-build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_TESTS=OFF \
-	    -DPAGODA_WEB_DEPS=$$prefix -DPAGODA_WEB_STAGE=$(CURDIR)/build/release/share/pagoda >/dev/null
+	    -DPAGODA_WEB_DEPS=$$prefix -DPAGODA_WEB_STAGE=$(CURDIR)/$(WEB_HOST)/share/pagoda >/dev/null
 	@# emcc's tools need Debian's node modules when the node on the PATH is not Debian's own.
 	@NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS) --target pagoda
 	@mkdir -p build/web
@@ -109,6 +116,10 @@ serve: web
 # The browser build played by touch in headless Chromium (screenshots in build/web-shots).
 webtest: web
 	/usr/bin/python3 tests/web/browser_test.py build/web build/web-shots
+
+# The browser build's sizes (and gzipped) and its first frame over 5 loads in headless Chromium.
+webbench: web
+	/usr/bin/python3 tools/webbench/webbench.py build/web $(or $(LOADS),5)
 
 clean:
 	rm -rf build

@@ -30,7 +30,8 @@
 #include "services/NotificationManager.h"
 #include "services/ServicePlatforms.h"
 #if PAGODA_WEB
-#include "app/BoardProbe.h"
+#include "app/ScreenProbe.h"
+#include "engine/PreferenceStore.h"
 #include "engine/web/WebPage.h"
 #else
 #include "services/desktop/DesktopNotifier.h"
@@ -186,7 +187,7 @@ int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
     // cannot wake itself once it is closed).
     Application::State().platform = RuntimePlatform::WebGLPlayer;
     Application::State().urlOpener = WebPage::OpenUrl;
-    WebPage::SetProbe(BoardProbe::Json);
+    WebPage::SetProbe(ScreenProbe::Json);
 #else
     // Reminders reach the desktop only from a real window: a headless run never leaves them behind.
     ServicePlatforms::Instance().SetNotifications(
@@ -194,6 +195,9 @@ int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
 #endif
     auto session = StartSession(app->GetEngine(), err);
     if (!session) return 1;
+#if PAGODA_WEB
+    PreferenceStore::Current().OnCommitted = WebPage::DataWritten;  // each commit goes back to the page's storage
+#endif
     AutoPlayer* player = nullptr;
     if (_options.autoplay) {
         player = app->GetEngine().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
@@ -215,7 +219,7 @@ int GameApp::RunWindow(std::ostream& out, std::ostream& err) {
     // The browser calls the frames from here on; the window and the game live as long as the page.
     std::shared_ptr<SdlApp> page(std::move(app));
     std::shared_ptr<GameSession> game(std::move(session));
-    WebPage::RunMainLoop([page, game] { page->Frame(); }, _options.dataDir + "/prefs.json");
+    WebPage::RunMainLoop([page, game] { page->Frame(); });
     return 0;
 #else
     int status = app->Run();

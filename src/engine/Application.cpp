@@ -19,6 +19,8 @@ bool IsMousePlatform(RuntimePlatform platform) {
     }
 }
 
+bool HasMouseBesideTouch(RuntimePlatform platform) { return platform == RuntimePlatform::WebGLPlayer; }
+
 namespace Application {
 
 void SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
@@ -29,6 +31,10 @@ bool OpenURL(const std::string& url) {
     State().openedUrls.push_back(url);
     if (!State().launchUrls) return true;
     if (State().urlOpener) return State().urlOpener(url);
+#if PAGODA_WEB
+    Log::Error("could not open " + url + ": the page has no opener");  // the page sets urlOpener
+    return false;
+#else
     // The address is one argument of the opener, never text for a shell.
     std::string opener = "xdg-open";
     char* argv[] = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -41,6 +47,7 @@ bool OpenURL(const std::string& url) {
     // Reap the opener without holding up the frame; it exits once it has handed the address over.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 void Vibrate() { ++State().vibrations; }

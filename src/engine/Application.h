@@ -19,6 +19,10 @@ enum class RuntimePlatform {
 
 /// True on the platforms whose input is the mouse.
 bool IsMousePlatform(RuntimePlatform platform);
+/// True on the touch platforms that may have a mouse too: a browser page runs on phones and on
+/// desktops alike. Their backend must make no mouse events from touches (the browser page turns
+/// SDL's off and keeps the browser's own from firing), so a tap is never read twice.
+bool HasMouseBesideTouch(RuntimePlatform platform);
 
 struct ApplicationState {
     int targetFrameRate = 60;

@@ -65,14 +65,19 @@ void InputControlManager::Update() {
     if (Input::GetKeyDown(Key::Escape)) EscapeCallBack.Raise();
     if (!_isInit || !_isEnable) return;
 
-    if (!IsMousePlatform(Application::Platform())) {
-        if (Input::TouchCount() == 0) {
+    const RuntimePlatform platform = Application::Platform();
+    if (!IsMousePlatform(platform)) {
+        if (Input::TouchCount() > 0) {
+            _touchResult = GetTouchMoveDirection(_touchResult);
+            if (HasFlag(_touchResult, TouchDirection::OnUI)) IsTouchedOnUICallBack.Raise(true);
+            return;
+        }
+        // No finger down: a browser on a desktop is played by the mouse.
+        bool mouseActive = Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0);
+        if (!HasMouseBesideTouch(platform) || !mouseActive) {
             _touchResult = TouchDirection::None;
             return;
         }
-        _touchResult = GetTouchMoveDirection(_touchResult);
-        if (HasFlag(_touchResult, TouchDirection::OnUI)) IsTouchedOnUICallBack.Raise(true);
-        return;
     }
 
     Vector2 mouse = Input::MousePosition();

@@ -1,7 +1,7 @@
-// Turns the engine's touches (or, on the desktop, the mouse) into a few events: touch began, moved,
-// held and ended with the screen point, whether the touch lies over a widget, a long-press notice
-// and a swipe direction. The board picks tiles on the touch-end event; a gang, a video or a screen
-// transition switches the whole input off with IsEnable.
+// Turns the engine's touches (or, on the desktop and in a desktop's browser, the mouse) into a few
+// events: touch began, moved, held and ended with the screen point, whether the touch lies over a
+// widget, a long-press notice and a swipe direction. The board picks tiles on the touch-end event;
+// a gang, a video or a screen transition switches the whole input off with IsEnable.
 #pragma once
 
 #include "engine/Event.h"

@@ -1,4 +1,5 @@
-// Touch input: swipe directions, the long press, the on-widget flag and the enable switch.
+// Touch input: swipe directions, the long press, the on-widget flag and the enable switch; which
+// pointer each platform reads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,14 +79,46 @@ TEST_F(TouchInput, HoldingStillRaisesTheLongPressOnce) {
     EXPECT_EQ(presses, (std::vector<bool>{true, false}));
 }
 
-TEST_F(TouchInput, MouseBranchOnTheDesktop) {
-    App().GetEngine().App().platform = RuntimePlatform::LinuxPlayer;
-    std::vector<Vector2> begins, ends;
-    input.TouchBeganCallback.Subscribe([&](Vector2 p) { begins.push_back(p); });
-    input.TouchEndCallback.Subscribe([&](Vector2 p) { ends.push_back(p); });
-    App().Click({30, 40});
-    EXPECT_EQ(begins, (std::vector<Vector2>{{30, 40}}));
-    EXPECT_EQ(ends, (std::vector<Vector2>{{30, 40}}));
+TEST_F(TouchInput, EachPlatformReadsItsOwnPointerOncePerPress) {
+    // A browser page runs on phones and desktops: its taps come as touches only, its clicks as
+    // the mouse, and each counts once.
+    struct Case {
+        RuntimePlatform platform;
+        bool clickCounts, tapCounts;
+    };
+    for (Case c : {Case{RuntimePlatform::LinuxPlayer, true, false}, Case{RuntimePlatform::Android, false, true},
+                   Case{RuntimePlatform::WebGLPlayer, true, true}}) {
+        App().GetEngine().App().platform = c.platform;
+        std::vector<Vector2> begins, ends;
+        EventToken began = input.TouchBeganCallback.Subscribe([&](Vector2 p) { begins.push_back(p); });
+        EventToken ended = input.TouchEndCallback.Subscribe([&](Vector2 p) { ends.push_back(p); });
+        App().Click({30, 40});
+        App().Frame();
+        App().Tap({60, 70});
+        App().Frame();
+        std::vector<Vector2> expected;
+        if (c.clickCounts) expected.push_back({30, 40});
+        if (c.tapCounts) expected.push_back({60, 70});
+        EXPECT_EQ(begins, expected) << static_cast<int>(c.platform);
+        EXPECT_EQ(ends, expected) << static_cast<int>(c.platform);
+        input.TouchBeganCallback.Unsubscribe(began);
+        input.TouchEndCallback.Unsubscribe(ended);
+    }
+}
+
+TEST_F(TouchInput, InABrowserTheWidgetFlagOfATapDoesNotStayForTheMouse) {
+    App().GetEngine().App().platform = RuntimePlatform::WebGLPlayer;
+    ui::EventSystem::Current()->AddHitTest([](Vector2 p) { return p.y > 900; });
+    App().Tap({50, 950});
+    EXPECT_TRUE(input.CurrentIsOnUI());
+    App().Frame();
+    EXPECT_FALSE(input.CurrentIsOnUI()) << "no finger and no button: nothing is over a widget";
+    App().Push(InputEvent::MouseMove({50, 100}));
+    App().Push(InputEvent::MouseDown({50, 100}));
+    App().Frame();
+    EXPECT_FALSE(input.CurrentIsOnUI());
+    App().Push(InputEvent::MouseUp({50, 100}));
+    App().Frame();
 }
 
 TEST(TouchInputInstall, UsingTheSwitchBeforeInstallIsAnError) {

@@ -1,9 +1,7 @@
 #include "engine/web/WebPage.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -15,14 +13,7 @@ namespace {
 std::function<void()> g_start, g_frame;
 std::function<std::string()> g_probe;
 std::string g_probeAnswer;
-std::string g_recordFile;
-struct FileStamp {
-    ino_t inode = 0;  // the store replaces its file whole, so a new write is a new inode
-    off_t size = 0;
-    std::time_t seconds = 0;  // the page's file system keeps whole seconds only
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp g_recordStamp;
+bool g_unsaved = false;  // the data folder changed since it was last written back
 double g_lastSync = 0;
 
 EM_JS(void, MountStorage, (const char* dir), {
@@ -69,15 +60,6 @@ EM_JS(int, OpenInNewTab, (const char* url), {
     return opened === null ? 0 : 1;
 });
 
-bool RecordChanged() {
-    struct stat info {};
-    if (stat(g_recordFile.c_str(), &info) != 0) return false;
-    FileStamp stamp{info.st_ino, info.st_size, info.st_mtim.tv_sec};
-    bool changed = !(stamp == g_recordStamp);
-    g_recordStamp = stamp;
-    return changed;
-}
-
 bool g_drawn = false;
 
 void Frame() {
@@ -87,7 +69,8 @@ void Frame() {
         TellFirstFrame();
     }
     double now = emscripten_get_now() / 1000.0;
-    if (now - g_lastSync >= 0.5 && RecordChanged()) {
+    if (g_unsaved && now - g_lastSync >= 0.5) {
+        g_unsaved = false;
         g_lastSync = now;
         SyncStorage();
     }
@@ -100,7 +83,10 @@ EMSCRIPTEN_KEEPALIVE void PagodaStorageReady() {
     auto start = std::exchange(g_start, nullptr);
     if (start) start();
 }
-EMSCRIPTEN_KEEPALIVE void PagodaSaveNow() { SyncStorage(); }
+EMSCRIPTEN_KEEPALIVE void PagodaSaveNow() {
+    g_unsaved = false;
+    SyncStorage();
+}
 EMSCRIPTEN_KEEPALIVE const char* PagodaProbe() {
     g_probeAnswer = g_probe ? g_probe() : std::string("{}");
     return g_probeAnswer.c_str();
@@ -118,12 +104,12 @@ void Start(const std::string& dataDir, std::function<void()> start) {
     MountStorage(dataDir.c_str());
 }
 
-void RunMainLoop(std::function<void()> frame, const std::string& recordFile) {
+void RunMainLoop(std::function<void()> frame) {
     g_frame = std::move(frame);
-    g_recordFile = recordFile;
-    RecordChanged();  // what storage gave back is already saved
     emscripten_set_main_loop(Frame, 0, 0);
 }
+
+void DataWritten() { g_unsaved = true; }
 
 void ViewportSize(int& width, int& height) {
     width = ViewportWidth();

@@ -13,10 +13,14 @@ namespace WebPage {
 /// asynchronously, so the game must not read its record before).
 void Start(const std::string& dataDir, std::function<void()> start);
 
-/// From now on `frame` runs once per animation frame, paced by the browser. After a frame that
-/// rewrote `recordFile` (and when the page is hidden or closed) the data folder is written back to
+/// From now on `frame` runs once per animation frame, paced by the browser. After a frame in which
+/// DataWritten was told (and when the page is hidden or closed) the data folder is written back to
 /// storage, at most twice a second. Returns at once; the loop owns `frame` for the page's life.
-void RunMainLoop(std::function<void()> frame, const std::string& recordFile);
+void RunMainLoop(std::function<void()> frame);
+
+/// Something in the data folder was written (the preference store committed): it goes back to
+/// storage after this frame, or within half a second of the last write-back.
+void DataWritten();
 
 /// The page's visible size in CSS pixels (the canvas fills it; the backing store follows the
 /// device-pixel ratio).
