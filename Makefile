@@ -90,16 +90,17 @@ deb: deps
 	@ls build/deb/*.deb
 
 # The browser build: build/web/index.html with pagoda.js, pagoda.wasm and pagoda.data. The art and
-# sounds come from a desktop build, WEB_HOST (the release build; make test uses its own); SDL for
-# wasm32 from scripts/build-web-deps.
+# sounds (as Ogg Vorbis) come from a desktop build, WEB_HOST (the release build; make test uses its
+# own); SDL for wasm32 from scripts/build-web-deps.
 WEB_HOST ?= build/release
 web: deps
 	@PAGODA_WEB=1 bash scripts/install-deps
 	@if [ ! -f $(WEB_HOST)/build.ninja ]; then cmake -S . -B $(WEB_HOST) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; fi
-	@cmake --build $(WEB_HOST) -j $(JOBS) --target pagoda_assets pagoda_media_files
+	@cmake --build $(WEB_HOST) -j $(JOBS) --target pagoda_assets pagoda_media_files pagoda_web_sounds
 	@prefix=$$(bash scripts/build-web-deps) && \
 	  emcmake cmake -S . -B build/web-build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPAGODA_TESTS=OFF \
-	    -DPAGODA_WEB_DEPS=$$prefix -DPAGODA_WEB_STAGE=$(CURDIR)/$(WEB_HOST)/share/pagoda >/dev/null
+	    -DPAGODA_WEB_DEPS=$$prefix -DPAGODA_WEB_STAGE=$(CURDIR)/$(WEB_HOST)/share/pagoda \
+	    -DPAGODA_WEB_SOUNDS=$(CURDIR)/$(WEB_HOST)/share/web-sound >/dev/null
 	@# emcc's tools need Debian's node modules when the node on the PATH is not Debian's own.
 	@NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS) --target pagoda
 	@mkdir -p build/web

@@ -8,6 +8,10 @@ set(PAGODA_WEB_STAGE "" CACHE PATH "The host build's share/pagoda folder: the ga
 if(NOT EXISTS ${PAGODA_WEB_STAGE}/StreamingAssets/levels.dat)
   message(FATAL_ERROR "PAGODA_WEB_STAGE must name a host build's share/pagoda (with the generated art)")
 endif()
+set(PAGODA_WEB_SOUNDS "" CACHE PATH "The host build's sounds as Ogg Vorbis (its share/web-sound); empty ships the WAVs")
+if(PAGODA_WEB_SOUNDS AND NOT EXISTS ${PAGODA_WEB_SOUNDS}/bgm.ogg)
+  message(FATAL_ERROR "PAGODA_WEB_SOUNDS must name a host build's share/web-sound (make web builds it)")
+endif()
 
 # Header-only libraries from the host: a folder of links to them, so nothing else of /usr/include
 # leaks into the browser build.

@@ -15,6 +15,11 @@ endforeach()
 foreach(font ${web_fonts})
   list(APPEND web_preload "SHELL:--preload-file ${font}@${font}")
 endforeach()
+# Where the sounds come as Ogg Vorbis they replace the WAVs (the game takes either).
+if(PAGODA_WEB_SOUNDS)
+  list(APPEND web_preload "SHELL:--exclude-file *.wav"
+       "SHELL:--preload-file ${PAGODA_WEB_SOUNDS}@/usr/share/pagoda/Resources/Sound")
+endif()
 target_link_options(pagoda PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"

@@ -1,6 +1,7 @@
 // The probe a browser test plays by: its points, turned back into screen pixels and tapped through
 // the input path, land on what it names. Level 1's first entry opens the help over the board; the
-// probe's exit button closes it, and the probe's free pairs come off the board one after another.
+// probe's exit button closes it, and the probe's free pairs come off the board one after another,
+// by taps and by mouse clicks, as in a browser.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@ protected:
         Resources::AddRoot(kAssets + "/Resources");
         VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
         _game = &GameApp::BuildStartScene(GetScene(), kAssets);
+        App().GetEngine().App().platform = RuntimePlatform::WebGLPlayer;  // as the page runs: touch, and the mouse
         App().Frame();
     }
     ~ScreenProbeTest() override { Resources::Reset(); }
@@ -39,7 +41,8 @@ protected:
     }
     static std::optional<nlohmann::json> Button(const std::string& name) {
         std::optional<nlohmann::json> found;
-        for (const auto& button : Probe()["buttons"])
+        const nlohmann::json probe = Probe();
+        for (const auto& button : probe["buttons"])
             if (button["name"] == name) found = button;
         return found;
     }
@@ -57,7 +60,7 @@ protected:
 
 TEST_F(ScreenProbeTest, ItsPointsTakeAPlayerThroughTheFirstEntryHelpAndTheBoard) {
     EXPECT_EQ(Probe()["tiles"], 0) << "the title has no board";
-    ASSERT_TRUE(Button("Button_Start")) << ScreenProbe::Json();
+    ASSERT_TRUE(App().StepUntil([] { return Button("Button_Start").has_value(); }, 5.0)) << "the title's start button: " << ScreenProbe::Json();
 
     _game->EnterGame(1);
     ASSERT_TRUE(App().StepUntil([] { return CardManager::HasInstance() && CardManager::Instance().DataLoadDone(); }, 10.0));
@@ -73,8 +76,14 @@ TEST_F(ScreenProbeTest, ItsPointsTakeAPlayerThroughTheFirstEntryHelpAndTheBoard)
         App().Step(1.5);  // the last pair's flight lands
         auto pair = FreePair();
         ASSERT_TRUE(pair) << ScreenProbe::Json();
-        App().Tap(Pixels(pair->first));
-        App().Tap(Pixels(pair->second));
+        // Taps, as on a phone; the second pair by mouse clicks, as on a desktop's browser.
+        if (matched == 2) {
+            App().Click(Pixels(pair->first));
+            App().Click(Pixels(pair->second));
+        } else {
+            App().Tap(Pixels(pair->first));
+            App().Tap(Pixels(pair->second));
+        }
         EXPECT_EQ(Probe()["tiles"], tiles - 2 * matched) << "pair " << matched << " came off";
     }
 }

@@ -1,11 +1,17 @@
 // Audio sources over the silent device (every request observable) and over SDL_mixer on SDL's
 // dummy output: what is asked, how long a sound counts as playing, pausing, stopping on disable,
-// the long music streamed from its file, and the fall back to silence when there is no sound device.
+// the long music streamed from its file, the fall back to silence when there is no sound device,
+// and the browser's Ogg Vorbis sounds against the WAVs they are made from.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 #include "EngineTest.h"
 #include "engine/AudioDevice.h"
@@ -315,6 +321,31 @@ TEST_F(MixerTest, AClipThatCannotBeReadIsReportedOnceAndNotPlayed) {
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(source.Voice(), 0);
     EXPECT_EQ(log.Count(LogLevel::Error, "broken.wav"), 1);
+}
+
+TEST_F(MixerTest, TheBrowsersOggSoundsPlayAsLongAndAsLoudAsTheWavs) {
+    ASSERT_NE(_device, nullptr);
+    // The loudest sample of a chunk in the mixer's format (16-bit), as a share of full scale.
+    auto peak = [](const Mix_Chunk& chunk) {
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk.abuf);
+        int loudest = 0;
+        for (Uint32 i = 0; i < chunk.alen / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        return loudest / 32768.0;
+    };
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PAGODA_MEDIA_DIR) + "/Sound")) {
+        if (entry.path().extension() != ".wav") continue;
+        const std::string name = entry.path().stem().string();
+        const std::string ogg = std::string(PAGODA_WEB_SOUND_DIR) + "/" + name + ".ogg";
+        std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> wav(Mix_LoadWAV(entry.path().c_str()), Mix_FreeChunk);
+        std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> vorbis(Mix_LoadWAV(ogg.c_str()), Mix_FreeChunk);
+        ASSERT_TRUE(wav) << name << ": " << Mix_GetError();
+        ASSERT_TRUE(vorbis) << ogg << ": " << Mix_GetError();
+        EXPECT_NEAR(vorbis->alen, wav->alen, wav->alen / 100.0) << name << " lasts as long";
+        EXPECT_NEAR(peak(*vorbis), peak(*wav), 0.15 * peak(*wav)) << name << " is as loud";
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "no sounds in " << PAGODA_MEDIA_DIR;
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {

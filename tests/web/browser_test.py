@@ -105,7 +105,7 @@ def main():
     check("a still board draws only the frames it asks for, a match draws its flight", a_still_board_draws_on_demand)
     check("level 1 is played to its end by taps", level_played_to_the_end)
     check("the player's record survives a reload", record_survives_a_reload)
-    check("no error in the console", no_console_error)
+    check("no error in the console or the game's log", no_console_error)
 
     driver.quit()
     server.shutdown()

@@ -192,7 +192,9 @@ class Page:
         return self.js("return Module.pagodaDraws.frames")
 
     def errors(self):
-        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        """The console's errors and the errors of the game's own log (its lines "error: …")."""
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["level"] == "SEVERE" or '"error: ' in entry["message"]]
 
     def shot(self, folder, name):
         if folder:

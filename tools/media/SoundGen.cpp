@@ -1,6 +1,7 @@
 // soundgen: synthesises every sound of the game into a folder at build time, one WAV per name
-// ("picked.wav" for "Sound/picked"). Effects are short and soft; the combo steps climb a major
-// pentatonic scale so a longer combo sounds higher; the background tune is a 40 s loop.
+// ("picked.wav" for "Sound/picked"), or one Ogg Vorbis file (the browser build's). Effects are
+// short and soft; the combo steps climb a major pentatonic scale so a longer combo sounds higher;
+// the background tune is a 40 s loop.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "Synth.h"
 
@@ -245,13 +248,18 @@ struct Sound {
 };
 
 int Run(int argc, char** argv) {
+    CLI::App cli{"soundgen: synthesises every sound of the game into a folder"};
     fs::path out;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) out = argv[++i];
-        else throw std::invalid_argument("usage: soundgen --out DIR");
+    std::string format = "wav";
+    cli.add_option("--out", out, "the folder to write the sounds to")->required();
+    cli.add_option("--format", format, "wav, or ogg (Ogg Vorbis, for the browser build)")
+        ->check(CLI::IsMember({"wav", "ogg"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
     }
-    if (out.empty()) throw std::invalid_argument("usage: soundgen --out DIR");
+    const Synth::Format kind = format == "ogg" ? Synth::Format::Ogg : Synth::Format::Wav;
     fs::create_directories(out);
 
     std::vector<Sound> sounds = {
@@ -267,7 +275,7 @@ int Run(int argc, char** argv) {
     for (const Sound& sound : sounds) {
         std::string name = sound.name ? sound.name : "combo" + std::to_string(++combo);
         std::string error;
-        if (!sound.make().SaveWav((out / (name + ".wav")).string(), error)) throw std::runtime_error(error);
+        if (!sound.make().Save((out / (name + "." + format)).string(), kind, error)) throw std::runtime_error(error);
     }
     std::printf("soundgen: %zu sounds in %s\n", sounds.size(), out.string().c_str());
     return 0;

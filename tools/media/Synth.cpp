@@ -150,17 +150,22 @@ void Synth::FadeOut(double seconds) {
     for (std::size_t i = 0; i < n; ++i) _samples[_samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
-bool Synth::SaveWav(const std::string& path, std::string& error) const {
+bool Synth::Save(const std::string& path, Format format, std::string& error) const {
     SF_INFO info{};
     info.samplerate = RATE;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format == Format::Ogg ? SF_FORMAT_OGG | SF_FORMAT_VORBIS : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) {
         error = "cannot write " + path + ": " + sf_strerror(nullptr);
         return false;
     }
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (format == Format::Ogg) {
+        double quality = VORBIS_QUALITY;
+        sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
+    } else {
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    }
     sf_count_t written = sf_write_float(file, _samples.data(), static_cast<sf_count_t>(_samples.size()));
     bool ok = written == static_cast<sf_count_t>(_samples.size());
     if (!ok) error = "cannot write " + path + ": " + sf_strerror(file);

@@ -10,6 +10,8 @@
 class Synth {
 public:
     static constexpr int RATE = 44100;
+    /// Ogg Vorbis quality on libsndfile's scale of 0 (smallest) to 1 (best).
+    static constexpr double VORBIS_QUALITY = 0.4;
 
     /// A buffer of `seconds`. A looping buffer wraps what sounds past its end onto its start, so
     /// the last sample runs into the first without a seam.
@@ -38,8 +40,10 @@ public:
 
     const std::vector<float>& Samples() const { return _samples; }
     double Seconds() const { return static_cast<double>(_samples.size()) / RATE; }
-    /// 16-bit PCM WAV, mono; false with `error` set when the file cannot be written.
-    bool SaveWav(const std::string& path, std::string& error) const;
+    enum class Format { Wav, Ogg };
+    /// Mono, as 16-bit PCM WAV or as Ogg Vorbis (a tenth of the size, for the browser build); false
+    /// with `error` set when the file cannot be written.
+    bool Save(const std::string& path, Format format, std::string& error) const;
 
 private:
     void Add(long long index, float value);

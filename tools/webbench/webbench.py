@@ -22,11 +22,11 @@ FILES = ("index.html", "pagoda.js", "pagoda.wasm", "pagoda.data")
 
 
 def megabytes(size):
-    return f"{size / 1e6:7.2f} MB"
+    return f"{size / 1e6:8.3f} MB"
 
 
 def sizes(folder):
-    print(f"{'file':<12} {'size':>10} {'gzip -9':>10}")
+    print(f"{'file':<12} {'size':>11} {'gzip -9':>11}")
     total = total_gz = 0
     for name in FILES:
         with open(os.path.join(folder, name), "rb") as f:
