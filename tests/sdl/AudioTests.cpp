@@ -256,10 +256,14 @@ TEST_F(MixerTest, TheLongMusicStreamsFromItsFileAndShortSoundsAreDecoded) {
         const char* clip;
         bool streams;
     };
-    for (const Case& c : {Case{"Sound/bgm", true}, Case{"Sound/click", false}, Case{"Sound/combo1", false}}) {
+    // The browser's Ogg Vorbis sounds too: the music there is a tenth of the WAV's size.
+    Resources::AddRoot(std::string(PAGODA_WEB_SOUND_DIR) + "/..");
+    for (const Case& c : {Case{"Sound/bgm", true}, Case{"Sound/click", false}, Case{"Sound/combo1", false},
+                          Case{"web-sound/bgm", true}, Case{"web-sound/win", false}}) {
         SCOPED_TRACE(c.clip);
         AudioSource& source = Source(c.clip);
         source.SetClip(Resources::LoadClip(c.clip));
+        ASSERT_TRUE(source.Clip());
         source.SetLoop(true);
         source.Play();
         EXPECT_TRUE(source.IsPlaying());

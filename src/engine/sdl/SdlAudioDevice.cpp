@@ -70,7 +70,8 @@ bool SdlAudioDevice::StartStream(VoiceId voice, const AudioClip& clip, float vol
     std::error_code ec;
     if (clip.filePath.empty() || _unreadable.count(clip.filePath)) return false;
     auto size = std::filesystem::file_size(clip.filePath, ec);
-    if (ec || size < STREAM_BYTES) return false;
+    const bool vorbis = std::filesystem::path(clip.filePath).extension() == ".ogg";
+    if (ec || size < (vorbis ? STREAM_BYTES_VORBIS : STREAM_BYTES)) return false;
     if (_streamVoice != 0 && Mix_PlayingMusic()) return false;
     Mix_Music*& music = _streams[clip.filePath];
     if (!music) music = Mix_LoadMUS(clip.filePath.c_str());

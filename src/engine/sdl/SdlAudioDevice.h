@@ -27,8 +27,10 @@ public:
     int Channels() const { return static_cast<int>(_channelVoice.size()); }
     /// Whether the voice plays from its file through the music stream.
     bool Streams(VoiceId voice) const { return voice != 0 && voice == _streamVoice; }
-    /// A clip file at least this large streams; smaller ones are decoded whole.
+    /// A clip file at least this large streams; smaller ones are decoded whole. An Ogg Vorbis file
+    /// holds about ten times the sound per byte (the browser build's), so its bar is an eighth.
     static constexpr std::uintmax_t STREAM_BYTES = 512 * 1024;
+    static constexpr std::uintmax_t STREAM_BYTES_VORBIS = STREAM_BYTES / 8;
 
 protected:
     bool StartVoice(VoiceId voice, const AudioClip& clip, float volume, bool loop) override;
