@@ -50,7 +50,8 @@ def main():
         page.shot(shots, "first-frame.png")
 
     def first_entry_help_closes():
-        page.tap_button("Button_Exit")  # level 1's first entry opens the help over the board
+        # Level 1's first entry opens the help over the board.
+        page.tap_button("Button_Exit", shot=shots and os.path.join(shots, "first-entry-help.png"))
         page.wait_for(lambda: page.button("Button_Exit") is None, 5, "the help to close")
         page.shot(shots, "help-closed.png")
 

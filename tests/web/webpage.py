@@ -108,14 +108,17 @@ class Page:
         shown = [b for b in self.probe()["buttons"] if b["name"] == name]
         return shown[-1] if shown else None
 
-    def tap_button(self, name):
-        """Waits for the button to show in full and stand still, then taps it."""
+    def tap_button(self, name, shot=None):
+        """Waits for the button to show in full and stand still, then taps it (a screenshot of
+        what the player sees first, when `shot` names a file)."""
         last, same = None, 0
         end = time.time() + 15
         while time.time() < end:
             now = self.button(name)
             same = same + 1 if now and now == last and now["alpha"] > 0.99 else 0
             if same >= 3:
+                if shot:
+                    self.driver.save_screenshot(shot)
                 self.tap(now["x"], now["y"])
                 return
             last = now
