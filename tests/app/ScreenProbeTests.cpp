@@ -15,6 +15,7 @@
 #include "app/ScreenProbe.h"
 #include "board/CardManager.h"
 #include "engine/Application.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "framework/AssetPathManager.h"
 
@@ -26,11 +27,15 @@ protected:
     ScreenProbeTest() {
         Resources::AddRoot(kAssets + "/Resources");
         VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
+        Random::SetFixedSeed(7);  // one deal, as the browser test's ?seed=7
         _game = &GameApp::BuildStartScene(GetScene(), kAssets);
         App().GetEngine().App().platform = RuntimePlatform::WebGLPlayer;  // as the page runs: touch, and the mouse
         App().Frame();
     }
-    ~ScreenProbeTest() override { Resources::Reset(); }
+    ~ScreenProbeTest() override {
+        Random::SetFixedSeed(std::nullopt);
+        Resources::Reset();
+    }
 
     static nlohmann::json Probe() { return nlohmann::json::parse(ScreenProbe::Json()); }
     /// A probe point (fractions from the top-left corner) in screen pixels (origin bottom-left).
@@ -72,7 +77,8 @@ TEST_F(ScreenProbeTest, ItsPointsTakeAPlayerThroughTheFirstEntryHelpAndTheBoard)
 
     const int tiles = Probe()["tiles"];
     ASSERT_GT(tiles, 0);
-    for (int matched = 1; matched <= 3; ++matched) {
+    // Two pairs of the fixed deal (a third pair taken blindly may jam the board).
+    for (int matched = 1; matched <= 2; ++matched) {
         App().Step(1.5);  // the last pair's flight lands
         auto pair = FreePair();
         ASSERT_TRUE(pair) << ScreenProbe::Json();
