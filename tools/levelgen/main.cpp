@@ -1,6 +1,6 @@
 // levelgen: writes the shipped level set (level_1.dat to level_N.dat and levels.dat) from a seed.
 // Every level it keeps deals fairly: each candidate that passes the level checks is loaded on the
-// real board --fair times and refused unless the solver proves nearly every deal solvable. Refused
+// real board --fair times and refused unless the solver proves all but one deal in 200 solvable. Refused
 // candidates are recorded (--refused), so the set regenerates without the board, byte for byte.
 //   levelgen --out assets/StreamingAssets [--seed N] [--count N] [--list] [--show N] [--fair K | --trust-record]
 #include <CLI/CLI.hpp>
@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     DealFairness::Options fair;
     fair.assetsDir = std::string(PAGODA_SOURCE_DIR) + "/assets";
     fair.stopWhenRefused = true;
+    // A margin over the check (99 %): at most one load in 200 unproven, so no sample of the loads,
+    // such as the deal report's first 50, shows a level much under it.
+    fair.fairShare = 0.995;
     app.add_option("--out", out, "Folder to write into (created when missing)");
     app.add_option("--seed", seed, "Seed of the whole set")->capture_default_str();
     app.add_option("--count", count, "Number of levels")->capture_default_str()->check(CLI::Range(1, 100000));
