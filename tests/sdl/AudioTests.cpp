@@ -1,7 +1,8 @@
 // Audio sources over the silent device (every request observable) and over SDL_mixer on SDL's
 // dummy output: what is asked, how long a sound counts as playing, pausing, stopping on disable,
 // the long music streamed from its file, the fall back to silence when there is no sound device,
-// and the browser's Ogg Vorbis sounds against the WAVs they are made from.
+// the mixer opened after the first frame (sounds asked for meanwhile wait for it), and the
+// browser's Ogg Vorbis sounds against the WAVs they are made from.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -359,4 +360,103 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
     EXPECT_EQ(device, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning, "plays silently"), 1);
     EXPECT_TRUE(AudioDevice::Current().IsSilent());
+}
+
+// -- The mixer opened once the first frame is shown ---------------------------------------------
+
+TEST_F(AudioTest, SoundsAskedForBeforeTheMixerOpensStartAsItOpens) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    Resources::AddRoot(PAGODA_MEDIA_DIR);
+    auto owned = SdlAudioDevice::OpenLater();
+    SdlAudioDevice& device = *owned;
+    AudioDevice::Install(std::move(owned));
+    AudioSource& music = Source("Music");
+    AudioSource& rain = Source("Rain");
+    AudioSource& click = Source("Click");
+    AudioSource& dropped = Source("Dropped");
+    for (AudioSource* s : {&music, &rain, &click, &dropped}) {
+        s->SetClip(Resources::LoadClip(s == &music ? "Sound/bgm" : "Sound/click"));
+        s->SetLoop(s != &click);
+        s->Play();
+    }
+    rain.Pause();
+    rain.SetVolume(0.5f);
+    dropped.Stop();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(device.IsSilent());
+    EXPECT_TRUE(music.IsPlaying()) << "a waiting sound counts as playing";
+    EXPECT_TRUE(rain.IsPaused());
+    EXPECT_FALSE(dropped.IsPlaying());
+
+    // The mixer marks a channel paused with SDL's clock in milliseconds, where 0 reads as not
+    // paused: let the clock start first.
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    SDL_Delay(2);
+    device.FinishOpening();
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_TRUE(device.Streams(music.Voice())) << "the music waited and now streams";
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 2) << "the click and the paused rain; the stopped voice never started";
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(rain.IsPaused());
+    rain.UnPause();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    device.FinishOpening();  // a second call changes nothing
+    EXPECT_TRUE(rain.IsPlaying());
+    AudioDevice::Reset();
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+TEST_F(AudioTest, AMixerHeldWhileItWaitedOpensHeld) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    Resources::AddRoot(PAGODA_MEDIA_DIR);
+    auto owned = SdlAudioDevice::OpenLater();
+    SdlAudioDevice& device = *owned;
+    AudioDevice::Install(std::move(owned));
+    AudioSource& music = Source("Music");
+    music.SetClip(Resources::LoadClip("Sound/bgm"));
+    music.SetLoop(true);
+    music.Play();
+    AudioDevice::Current().Suspend(true);  // the window was minimised before the first frame
+    device.FinishOpening();
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    AudioDevice::Current().Suspend(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST_F(AudioTest, AMixerThatCannotOpenLaterLeavesTheGameSilentButPlaying) {
+    struct Case {
+        const char* library;  // "" for SDL_mixer's own
+        const char* output;
+    };
+    for (const Case& c : {Case{"libno-such-mixer.so.0", "dummy"}, Case{"", "no-such-output"}}) {
+        SCOPED_TRACE(std::string(c.library) + " on " + c.output);
+        const int warned = log.Count(LogLevel::Warning, "plays silently");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, c.output, SDL_HINT_OVERRIDE);
+        auto owned = SdlAudioDevice::OpenLater(c.library);
+        SdlAudioDevice& device = *owned;
+        AudioDevice::Install(std::move(owned));
+        AudioSource& source = Source();
+        source.SetClip(Clip("click"));
+        source.SetLoop(true);
+        source.Play();
+        device.FinishOpening();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        EXPECT_TRUE(device.IsSilent());
+        EXPECT_FALSE(device.IsOpen());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "plays silently"), warned + 1);
+        // It goes on as the silent device: the loop it was asked for keeps playing there.
+        EXPECT_TRUE(source.IsPlaying());
+        AudioSource& later = Source("Later");
+        later.SetClip(Clip("win"));
+        later.Play();
+        EXPECT_NE(later.Voice(), 0);
+        EXPECT_TRUE(later.IsPlaying());
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+        AudioDevice::Reset();
+    }
 }

@@ -1,7 +1,8 @@
 // The desktop loop on SDL's dummy video driver: window events pause and resume the engine (and
 // hold the sound), input reaches the engine flipped, F11 toggles full screen, quitting ends the
-// loop with OnApplicationQuit, the window's frame can be read back, and a still scene is drawn
-// again only when something asks for a frame.
+// loop with OnApplicationQuit, the window's frame can be read back, a still scene is drawn again
+// only when something asks for a frame, the sound device opens after the first frame, and the
+// heap is handed back when the loop goes idle.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudioDevice.h"
 
 using namespace sdltest;
 
@@ -29,6 +31,18 @@ public:
 
 private:
     Seen& _seen;
+};
+
+/// Asks for the next frame in every frame while `moving` holds, as an animation does.
+class Mover : public Component {
+public:
+    explicit Mover(const bool& moving) : _moving(moving) {}
+    void Update() override {
+        if (_moving) Engine::Current().RequestFrame();
+    }
+
+private:
+    const bool& _moving;
 };
 
 class SdlAppTest : public ::testing::Test {
@@ -216,4 +230,39 @@ TEST_F(SdlAppTest, AStillSceneIsDrawnAgainOnlyWhenInputOrADueTimerAsks) {
     a.RunFor(0.6);
     EXPECT_TRUE(rang);
     EXPECT_EQ(a.FramesPresented(), drawn + 1) << "one frame, when the timer is due";
+}
+
+TEST_F(SdlAppTest, TheSoundDeviceOpensOnceTheFirstFrameIsShown) {
+    SdlAppOptions options;
+    options.audio = true;  // on SDL's dummy output
+    app = std::make_unique<SdlApp>(options);
+    auto* device = dynamic_cast<SdlAudioDevice*>(&AudioDevice::Current());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->IsOpen()) << "nothing of the sound is on the way to the first frame";
+    app->PresentBackdrop();
+    EXPECT_FALSE(device->IsOpen()) << "the backdrop is not the scene's first frame";
+    app->Frame();
+    EXPECT_TRUE(device->IsOpen());
+    EXPECT_FALSE(device->IsSilent());
+}
+
+TEST_F(SdlAppTest, TheHeapGoesBackToTheSystemWhenTheLoopGoesIdleAtMostEveryFewSeconds) {
+    SdlAppOptions options;
+    options.audio = false;
+    app = std::make_unique<SdlApp>(options);
+    app->GetEngine().App().targetFrameRate = 200;
+    bool moving = true;
+    app->GetScene().CreateNode("Mover")->AddComponent<Mover>(moving);
+    app->RunFor(0.2);
+    EXPECT_GT(app->FramesPresented(), 5);
+    EXPECT_EQ(app->HeapTrims(), 0) << "not while frames keep coming";
+    moving = false;
+    app->RunFor(0.2);
+    EXPECT_EQ(app->HeapTrims(), 1) << "once the loop has gone idle";
+    moving = true;
+    app->GetEngine().RequestFrame();
+    app->RunFor(0.1);
+    moving = false;
+    app->RunFor(0.1);
+    EXPECT_EQ(app->HeapTrims(), 1) << "a second idle spell soon after gives nothing back again";
 }

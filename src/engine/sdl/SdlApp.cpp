@@ -1,6 +1,9 @@
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL2/SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,8 @@ constexpr float LONGEST_STEP = 0.1f;
 constexpr int IDLE_WAIT_MS = 250;
 // A wait at least this long is a wait for the next event, however long it takes.
 constexpr double MAX_WAIT_SECONDS = 1e6;
+// The heap is given back at most this often (seconds), when the loop goes idle.
+constexpr double TRIM_INTERVAL = 5;
 
 std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 }  // namespace
@@ -61,10 +66,11 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
         UpdateSizes();
         if (_options.fullscreen) ToggleFullscreen();
         if (_options.audio) {
-            if (auto device = SdlAudioDevice::Open()) {
-                AudioDevice::Install(std::move(device));
-                _ownsAudio = true;
-            }
+            // The mixer's library loads meanwhile; the output opens once the first frame is shown.
+            auto device = SdlAudioDevice::OpenLater();
+            _audio = device.get();
+            AudioDevice::Install(std::move(device));
+            _ownsAudio = true;
         }
         _engine->SetRenderHook([this] { Present(); });
         Log::Info("window: " + std::to_string(width) + "x" + std::to_string(height) + " drawn with " + RendererName());
@@ -220,6 +226,7 @@ bool SdlApp::Frame(double longestWait) {
     _waited = _engine->NextFrameIn() > 0;
     if (_waited) {
         _nextFrame = 0;
+        TrimHeap();
         return !_quit && !_engine->App().quitRequested;
     }
 
@@ -232,6 +239,18 @@ bool SdlApp::Frame(double longestWait) {
     double wait = _nextFrame - Now();
     if (wait > 0.001 && !_options.pacedByHost) SDL_Delay(static_cast<Uint32>(wait * 1000));
     return !_quit && !_engine->App().quitRequested;
+}
+
+void SdlApp::TrimHeap() {
+    // Loading a screen and the first frames (a software GL driver compiles its drawing code then)
+    // leave freed memory in the middle of the heap, which stays resident until handed back.
+    const double now = Now();
+    if (_lastTrim >= 0 && now - _lastTrim < TRIM_INTERVAL) return;
+    _lastTrim = now;
+    ++_heapTrims;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int SdlApp::Run() {
@@ -264,6 +283,7 @@ void SdlApp::Present() {
         _firstFrameSeconds = Now() - _start;
         Log::Info("window: first frame after " + std::to_string(static_cast<int>(_firstFrameSeconds * 1000)) + " ms");
         if (_firstFrameHook) std::exchange(_firstFrameHook, nullptr)();
+        if (_audio && &AudioDevice::Current() == _audio) _audio->FinishOpening();
     }
 }
 

@@ -19,6 +19,7 @@ union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 class SceneRenderer;
+class SdlAudioDevice;
 class SdlEventTranslator;
 class TextRenderer;
 
@@ -80,6 +81,9 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     /// Frames presented so far, the backdrop included.
     long long FramesPresented() const { return _presented; }
+    /// Times the heap's free memory went back to the system: when the loop goes idle after a
+    /// frame, at most once every few seconds.
+    long long HeapTrims() const { return _heapTrims; }
 
 private:
     void HandleEvent(const SDL_Event& event);
@@ -88,6 +92,7 @@ private:
     void QuitEngine();
     void Draw();
     void Present();
+    void TrimHeap();
     double Now() const;
 
     SdlAppOptions _options;
@@ -103,6 +108,7 @@ private:
     bool _resized = false;  // a new size or shown again: run a frame for the layout
     bool _waited = false;   // the last frame asked for no frame right after it
     bool _ownsAudio = false;
+    SdlAudioDevice* _audio = nullptr;  // the installed device while this app owns it
     bool _engineQuit = false;
     double _start = 0;
     double _lastFrame = -1;
@@ -110,6 +116,8 @@ private:
     double _firstFrameSeconds = -1;
     double _backdropSeconds = -1;
     long long _presented = 0;
+    long long _heapTrims = 0;
+    double _lastTrim = -1;
     std::function<void()> _firstFrameHook;
     bool _coversDisplay = false;  // fullscreen made by hand, without a window manager
     int _windowedRect[4] = {};    // x, y, width, height to go back to from it

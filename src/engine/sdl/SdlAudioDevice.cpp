@@ -1,13 +1,13 @@
 #include "engine/sdl/SdlAudioDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace {
 constexpr int FIRST_CHANNELS = 32;
@@ -18,29 +18,78 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "), the game plays silently");
-        return nullptr;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "), the game plays silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+    std::string error;
+    auto mix = MixerLibrary::Load(error);
+    if (!device->OpenOutput(std::move(mix), error)) return nullptr;
+    return device;
 }
 
-SdlAudioDevice::SdlAudioDevice() {
-    _channelVoice.assign(static_cast<std::size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenLater(const std::string& library) {
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+    const std::string file = library.empty() ? MixerLibrary::FILE : library;
+#ifdef __EMSCRIPTEN__
+    device->_loaded = MixerLibrary::Load(device->_loadError, file);  // linked in: nothing to wait for
+#else
+    device->_library = file;
+    device->_loading = SDL_CreateThread(
+        [](void* data) {
+            auto* d = static_cast<SdlAudioDevice*>(data);
+            d->_loaded = MixerLibrary::Load(d->_loadError, d->_library);
+            return 0;
+        },
+        "pagoda-mixer", device.get());
+    if (!device->_loading) device->_loaded = MixerLibrary::Load(device->_loadError, file);
+#endif
+    return device;
+}
+
+bool SdlAudioDevice::OpenOutput(std::shared_ptr<const MixerLibrary> mix, const std::string& loadError) {
+    auto silent = [this](const std::string& why) {
+        Log::Warning("audio: no sound device (" + why + "), the game plays silently");
+        _state = State::Silent;
+        return false;
+    };
+    if (!mix) return silent(loadError);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silent(why);
+    }
+    _mix = std::move(mix);
+    _state = State::Open;
+    _channelVoice.assign(static_cast<std::size_t>(_mix->AllocateChannels(FIRST_CHANNELS)), 0);
+    return true;
+}
+
+void SdlAudioDevice::FinishOpening() {
+    if (_state != State::Waiting) return;
+    WaitForLoading();
+    std::vector<Waiting> waiting = std::move(_waiting);
+    _waiting.clear();
+    if (!OpenOutput(std::move(_loaded), _loadError)) return;
+    for (const Waiting& w : waiting) {
+        if (!StartNow(w.voice, w.clip, w.volume, w.loop)) continue;
+        if (w.paused) PauseVoice(w.voice);
+    }
+    if (Suspended()) SuspendAll(true);
+}
+
+void SdlAudioDevice::WaitForLoading() {
+    if (_loading) SDL_WaitThread(_loading, nullptr);
+    _loading = nullptr;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    WaitForLoading();
+    if (_state != State::Open) return;
     StopAll();
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [file, chunk] : _chunks) Mix_FreeChunk(chunk);
-    for (auto& [file, music] : _streams) Mix_FreeMusic(music);
-    Mix_CloseAudio();
+    _mix->HaltChannel(-1);
+    _mix->HaltMusic();
+    for (auto& [file, chunk] : _chunks) _mix->FreeChunk(chunk);
+    for (auto& [file, music] : _streams) _mix->FreeMusic(music);
+    _mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -48,9 +97,9 @@ Mix_Chunk* SdlAudioDevice::Load(const AudioClip& clip) {
     if (clip.filePath.empty()) return nullptr;
     if (auto it = _chunks.find(clip.filePath); it != _chunks.end()) return it->second;
     if (_unreadable.count(clip.filePath)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.filePath.c_str());
+    Mix_Chunk* chunk = _mix->LoadWAV_RW(SDL_RWFromFile(clip.filePath.c_str(), "rb"), 1);
     if (!chunk) {
-        Log::Error("audio: cannot read " + clip.filePath + ": " + Mix_GetError());
+        Log::Error("audio: cannot read " + clip.filePath + ": " + SDL_GetError());
         _unreadable[clip.filePath] = true;
         return nullptr;
     }
@@ -72,81 +121,119 @@ bool SdlAudioDevice::StartStream(VoiceId voice, const AudioClip& clip, float vol
     auto size = std::filesystem::file_size(clip.filePath, ec);
     const bool vorbis = std::filesystem::path(clip.filePath).extension() == ".ogg";
     if (ec || size < (vorbis ? STREAM_BYTES_VORBIS : STREAM_BYTES)) return false;
-    if (_streamVoice != 0 && Mix_PlayingMusic()) return false;
+    if (_streamVoice != 0 && _mix->PlayingMusic()) return false;
     Mix_Music*& music = _streams[clip.filePath];
-    if (!music) music = Mix_LoadMUS(clip.filePath.c_str());
+    if (!music) music = _mix->LoadMUS(clip.filePath.c_str());
     if (!music) {
         _streams.erase(clip.filePath);
         return false;  // decoded whole instead, which reports a file that cannot be read
     }
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return false;
-    Mix_VolumeMusic(MixVolume(volume));
+    if (_mix->PlayMusic(music, loop ? -1 : 1) != 0) return false;
+    _mix->VolumeMusic(MixVolume(volume));
     _streamVoice = voice;
     return true;
 }
 
 bool SdlAudioDevice::StartVoice(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
+    switch (_state) {
+        case State::Waiting: _waiting.push_back({voice, clip, volume, loop, false}); return true;
+        case State::Silent: return AudioDevice::StartVoice(voice, clip, volume, loop);
+        case State::Open: break;
+    }
+    return StartNow(voice, clip, volume, loop);
+}
+
+bool SdlAudioDevice::StartNow(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
     if (StartStream(voice, clip, volume, loop)) return true;
     Mix_Chunk* chunk = Load(clip);
     if (!chunk) return false;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = _mix->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0 && static_cast<int>(_channelVoice.size()) < MOST_CHANNELS) {
         // Every channel is busy: add some and try once more.
-        int count = Mix_AllocateChannels(static_cast<int>(_channelVoice.size()) + MORE_CHANNELS);
+        int count = _mix->AllocateChannels(static_cast<int>(_channelVoice.size()) + MORE_CHANNELS);
         _channelVoice.resize(static_cast<std::size_t>(count), 0);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = _mix->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     }
     if (channel < 0) {
         Log::Warning("audio: no free channel for " + clip.name);
         return false;
     }
-    Mix_Volume(channel, MixVolume(volume));
+    _mix->Volume(channel, MixVolume(volume));
     if (VoiceId previous = _channelVoice[static_cast<std::size_t>(channel)]) _voiceChannel.erase(previous);
     _channelVoice[static_cast<std::size_t>(channel)] = voice;
     _voiceChannel[voice] = channel;
     return true;
 }
 
+SdlAudioDevice::Waiting* SdlAudioDevice::FindWaiting(VoiceId voice) {
+    for (Waiting& w : _waiting)
+        if (w.voice == voice) return &w;
+    return nullptr;
+}
+
 void SdlAudioDevice::StopVoice(VoiceId voice) {
+    if (_state != State::Open) {
+        std::erase_if(_waiting, [voice](const Waiting& w) { return w.voice == voice; });
+        return;
+    }
     if (Streams(voice)) {
-        Mix_HaltMusic();
+        _mix->HaltMusic();
         _streamVoice = 0;
         return;
     }
     int channel = ChannelOf(voice);
     if (channel >= 0) {
-        Mix_HaltChannel(channel);
+        _mix->HaltChannel(channel);
         _channelVoice[static_cast<std::size_t>(channel)] = 0;
     }
     _voiceChannel.erase(voice);
 }
 
 void SdlAudioDevice::PauseVoice(VoiceId voice) {
-    if (Streams(voice)) Mix_PauseMusic();
-    if (int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
+    if (_state != State::Open) {
+        if (Waiting* w = FindWaiting(voice)) w->paused = true;
+        return;
+    }
+    if (Streams(voice)) _mix->PauseMusic();
+    if (int channel = ChannelOf(voice); channel >= 0) _mix->Pause(channel);
 }
 
 void SdlAudioDevice::ResumeVoice(VoiceId voice) {
-    if (Streams(voice)) Mix_ResumeMusic();
-    if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+    if (_state != State::Open) {
+        if (Waiting* w = FindWaiting(voice)) w->paused = false;
+        return;
+    }
+    if (Streams(voice)) _mix->ResumeMusic();
+    if (int channel = ChannelOf(voice); channel >= 0) _mix->Resume(channel);
 }
 
 void SdlAudioDevice::ChangeVolume(VoiceId voice, float volume) {
-    if (Streams(voice)) Mix_VolumeMusic(MixVolume(volume));
-    if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (_state != State::Open) {
+        if (Waiting* w = FindWaiting(voice)) w->volume = volume;
+        return;
+    }
+    if (Streams(voice)) _mix->VolumeMusic(MixVolume(volume));
+    if (int channel = ChannelOf(voice); channel >= 0) _mix->Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudioDevice::VoiceSounding(VoiceId voice) const {
-    if (Streams(voice)) return Mix_PlayingMusic() != 0;
+    switch (_state) {
+        case State::Waiting:  // it sounds as soon as the output opens
+            return std::any_of(_waiting.begin(), _waiting.end(), [voice](const Waiting& w) { return w.voice == voice; });
+        case State::Silent: return AudioDevice::VoiceSounding(voice);
+        case State::Open: break;
+    }
+    if (Streams(voice)) return _mix->PlayingMusic() != 0;
     int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && _mix->Playing(channel) != 0;
 }
 
 void SdlAudioDevice::SuspendAll(bool suspended) {
-    if (suspended) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (_state != State::Open) return;  // the output, once open, is held if the device still is
+    if (suspended) _mix->Pause(-1);
+    else _mix->Resume(-1);
     if (_streamVoice != 0) {
-        if (suspended) Mix_PauseMusic();
-        else Mix_ResumeMusic();
+        if (suspended) _mix->PauseMusic();
+        else _mix->ResumeMusic();
     }
 }

@@ -3,6 +3,11 @@
 // mixer's music stream instead, so its samples are never held in memory; a second long clip while
 // the stream is busy is decoded like a short one. Open() gives none when the machine has no sound
 // device; the game then stays on the silent device, and says so in one log line.
+//
+// OpenLater() keeps the sound off the way to the first frame: the mixer library loads on a thread
+// of its own meanwhile, and FinishOpening (called once the first frame is on screen) opens the
+// output. Sounds asked for before then wait and start as it opens; when it cannot open, the device
+// goes on as the silent one.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +20,26 @@
 
 struct Mix_Chunk;
 struct _Mix_Music;
+struct MixerLibrary;
+struct SDL_Thread;
 
 class SdlAudioDevice : public AudioDevice {
 public:
     /// The mixer opened on the default output, or nullptr (and one log line) when there is none.
     static std::unique_ptr<SdlAudioDevice> Open();
+    /// A device that opens the mixer later: its library (`library`, SDL_mixer's by default) loads
+    /// on a thread of its own from now on, and FinishOpening opens the output.
+    static std::unique_ptr<SdlAudioDevice> OpenLater(const std::string& library = "");
     ~SdlAudioDevice() override;
 
-    bool IsSilent() const override { return false; }
+    /// Opens the output on the loaded library (waiting for the load if it has not finished) and
+    /// starts the sounds asked for meanwhile; when either fails, says so once and stays silent.
+    /// Does nothing after the first call. Call it on the thread that drives SDL.
+    void FinishOpening();
+    /// Whether the output is open (false while it waits, and once it has failed).
+    bool IsOpen() const { return _state == State::Open; }
+
+    bool IsSilent() const override { return _state == State::Silent; }
     /// Mixer channels allocated so far (grows when every channel is busy).
     int Channels() const { return static_cast<int>(_channelVoice.size()); }
     /// Whether the voice plays from its file through the music stream.
@@ -42,7 +59,12 @@ protected:
     void SuspendAll(bool suspended) override;
 
 private:
-    SdlAudioDevice();
+    enum class State { Waiting, Open, Silent };
+    SdlAudioDevice() = default;
+    /// Opens the output on the library; false (and one warning) when there is none.
+    bool OpenOutput(std::shared_ptr<const MixerLibrary> mix, const std::string& loadError);
+    void WaitForLoading();
+    bool StartNow(VoiceId voice, const AudioClip& clip, float volume, bool loop);
     Mix_Chunk* Load(const AudioClip& clip);
     /// Starts the clip on the music stream; false when it is not long, the stream is busy or the
     /// file does not open as a stream.
@@ -55,4 +77,21 @@ private:
     std::vector<VoiceId> _channelVoice;          // the voice each channel last started
     std::map<std::string, _Mix_Music*> _streams; // opened long clips, by file
     VoiceId _streamVoice = 0;                    // the voice on the music stream
+
+    State _state = State::Waiting;
+    std::shared_ptr<const MixerLibrary> _mix;
+    // While waiting: the library loading, and the sounds asked for, in order.
+    SDL_Thread* _loading = nullptr;  // an SDL thread, so SDL's per-thread state goes with it
+    std::string _library;
+    std::shared_ptr<const MixerLibrary> _loaded;
+    std::string _loadError;
+    struct Waiting {
+        VoiceId voice;
+        AudioClip clip;
+        float volume;
+        bool loop;
+        bool paused;
+    };
+    std::vector<Waiting> _waiting;
+    Waiting* FindWaiting(VoiceId voice);
 };
