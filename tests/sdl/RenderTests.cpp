@@ -5,6 +5,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -625,4 +627,40 @@ TEST_F(RenderTest, AMissingOrBrokenPictureIsDrawnAsAPlaceholder) {
     EXPECT_GT(showsPlaceholder(20, 150), 100) << "the picture file that is not there";
     EXPECT_EQ(log.Count(LogLevel::Error, "sprite broken: cannot read"), 1) << "told once, not every frame";
     EXPECT_EQ(log.Count(LogLevel::Error, "gone.png"), 1);
+}
+
+TEST_F(RenderTest, EveryPictureTheGameDrawsFitsTheSoftwareRenderersFirstAtlasAtFullAndHalfSize) {
+    // That renderer's atlas must never grow while the game runs, and every pixel of it is resident:
+    // it is made as large as the shipped pictures need, and no larger than it has to be.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PAGODA_MEDIA_DIR)) {
+        // The full backdrop picture is not drawn by the game, which draws its gradient instead.
+        if (entry.path().extension() == ".png" && entry.path().filename() != "Jade.png") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 50u) << "the game's pictures in " << PAGODA_MEDIA_DIR;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    for (bool halved : {false, true}) {
+        SCOPED_TRACE(halved ? "halved" : "full size");
+        SpriteAtlas atlas(renderer, SceneRenderer::SOFTWARE_ATLAS_WIDTH, SceneRenderer::SOFTWARE_ATLAS_HEIGHT);
+        atlas.SetHalved(halved);
+        const int width = atlas.Width(), height = atlas.Height();
+        long long area = 0;
+        for (const std::string& file : files) {
+            Sprite sprite;
+            sprite.name = std::filesystem::path(file).stem().string();
+            sprite.filePath = file;
+            const AtlasRegion* region = atlas.Find(sprite);
+            ASSERT_TRUE(region) << file;
+            area += static_cast<long long>(region->width) * region->height;
+        }
+        EXPECT_EQ(atlas.Width(), width) << "the atlas grew";
+        EXPECT_EQ(atlas.Height(), height) << "the atlas grew";
+        EXPECT_EQ(atlas.Pictures(), static_cast<int>(files.size()));
+        EXPECT_GT(area * 3, static_cast<long long>(width) * height) << "a third of the atlas would do";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }

@@ -80,17 +80,20 @@ bool IsSoftware(SDL_Renderer* renderer) {
 }
 
 // SDL's software renderer crashed drawing the widgets of a frame in which the atlas had just grown
-// (a new, larger texture replacing the old one mid-frame); drawn at its full working size from the
-// start, its atlas never grows while the menus and a level are on screen.
-constexpr int SOFTWARE_ATLAS_SIZE = 4096;
+// (a new, larger texture replacing the old one mid-frame); made from the start with room for every
+// picture the game draws, its atlas never grows while the menus and a level are on screen. (The
+// texture's every pixel is resident there: a square 4096 atlas held 64 MB, of which the pictures
+// fill under a fifth.)
+constexpr int SOFTWARE_ATLAS_WIDTH = SceneRenderer::SOFTWARE_ATLAS_WIDTH;
+constexpr int SOFTWARE_ATLAS_HEIGHT = SceneRenderer::SOFTWARE_ATLAS_HEIGHT;
 // Elsewhere the atlas starts with room for the menus and a whole board's faces, and grows (a
 // texture filled again from the files) only if a game draws more.
 constexpr int ATLAS_HEIGHT = 1536;
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_SIZE : SpriteAtlas::WIDEST,
-                                  IsSoftware(renderer) ? SOFTWARE_ATLAS_SIZE : ATLAS_HEIGHT),
+    : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_WIDTH : SpriteAtlas::WIDEST,
+                                  IsSoftware(renderer) ? SOFTWARE_ATLAS_HEIGHT : ATLAS_HEIGHT),
       _text(renderer), _batch(std::make_unique<Batch>()),
       _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
     _software = IsSoftware(renderer);

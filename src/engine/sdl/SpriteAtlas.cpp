@@ -121,10 +121,10 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int width, int height)
 }
 
 void SpriteAtlas::Start() {
-    // Halved pictures need a quarter of the room, and a little more for their gutters, which
-    // stay as wide: half as wide, and at least as tall as wide.
+    // Halved pictures need a quarter of the room (their gutters stay as wide, but the first size
+    // leaves more than that over): half as wide and half as tall.
     _width = std::min(_halved ? _firstWidth / 2 : _firstWidth, _maxSize);
-    _height = std::min(_halved ? std::max(_firstHeight / 2, _width) : _firstHeight, _maxSize);
+    _height = std::min(_halved ? _firstHeight / 2 : _firstHeight, _maxSize);
     _skyline.assign(1, {0, 0, _width});
     // The white block: its middle is sampled, so even filtered it stays pure white.
     if (!Place(2, 2, _white)) throw std::runtime_error("the sprite atlas is too small");

@@ -58,7 +58,7 @@ public:
     static constexpr int WIDEST = 2048;
     /// Pictures kept at half their size (for a screen at most half as tall as the one they were
     /// drawn for: they are shown that small anyway, and take a quarter of the room). Changing it
-    /// empties the atlas, down to its first size (half as wide when halved); pictures come back on
+    /// empties the atlas, down to its first size (half as wide and tall when halved); pictures come back on
     /// their next use.
     /// Call it between frames, never while a frame's pictures are being looked up.
     void SetHalved(bool halved);
