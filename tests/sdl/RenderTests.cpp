@@ -466,7 +466,7 @@ TEST_F(RenderTest, TextIsCachedByStringFontSizeAndColour) {
     text.Measure("12:34", style);
     EXPECT_EQ(text.CachedTexts(), 4u);
     // Unused texts leave the cache after a while.
-    for (long long i = 0; i <= TextRenderer::KEEP_FRAMES + 1; ++i) text.Flush(H);
+    for (long long i = 0; i <= TextRenderer::KEEP_FRAMES + 1; ++i) text.EndFrame();
     EXPECT_EQ(text.CachedTexts(), 0u);
 }
 
@@ -494,10 +494,10 @@ TEST_F(RenderTest, AnUndrawnTextLeavesTheCacheAfterEnoughFramesOrEnoughTimeAcros
         TextRenderer& text = frame.Renderer().Text();
         TextStyle style;
         text.Measure("00:07", style);
-        text.Flush(H, true, 0);
+        text.EndFrame(0);
         for (double at : c.frameEnds) {
             if (c.drawnEachFrame) text.Draw("00:07", style, {50, 100});
-            text.Flush(H, true, at);
+            text.EndFrame(at);
         }
         EXPECT_EQ(text.CachedTexts(), c.kept ? 1u : 0u);
     }

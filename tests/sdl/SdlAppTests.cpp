@@ -1,14 +1,18 @@
 // The desktop loop on SDL's dummy video driver: window events pause and resume the engine (and
 // hold the sound), input reaches the engine flipped, F11 toggles full screen, quitting ends the
 // loop with OnApplicationQuit, the window's frame can be read back, a still scene is drawn again
-// only when something asks for a frame, the sound device opens after the first frame, and the
-// heap is handed back when the loop goes idle.
+// only when something asks for a frame, the sound device opens after the first frame, the heap is
+// handed back when the loop goes idle, and the window's frame is kept and redrawn only where it
+// changed, except after a resize or a loss of the renderer's textures.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "EngineTest.h"
 #include "SdlScene.h"
 #include "engine/AudioDevice.h"
+#include "engine/sdl/RetainedFrame.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudioDevice.h"
@@ -265,4 +269,57 @@ TEST_F(SdlAppTest, TheHeapGoesBackToTheSystemWhenTheLoopGoesIdleAtMostEveryFewSe
     moving = false;
     app->RunFor(0.1);
     EXPECT_EQ(app->HeapTrims(), 1) << "a second idle spell soon after gives nothing back again";
+}
+
+TEST_F(SdlAppTest, TheWindowRedrawsOnlyWhatChangedExceptAfterAResizeOrALossOfItsTextures) {
+    SdlApp& a = Open();
+    std::string dir = ::testing::TempDir();
+    AddCamera(a.GetScene(), 1);
+    SpriteRenderer& red = AddSprite(a.GetScene(), WritePicture(dir, "pagoda-kept-red", 40, 40, {1, 0, 0}), {0, 0, 0}, 0);
+    a.RunFor(0.1);
+    using Kind = RetainedFrame::Kind;
+    auto next = [&] {
+        a.GetEngine().RequestFrame();
+        a.Frame();
+        return a.Retained().LastStats().kind;
+    };
+    EXPECT_EQ(next(), Kind::Same) << "nothing changed";
+    red.GetNode().SetLocalPosition({-0.5f, 0, 0});
+    EXPECT_EQ(next(), Kind::Partial) << "a sprite moved";
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(a.ReadPixels(rgba, w, h));
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(w / 2 - h / 4, h / 2), (Rgb{255, 0, 0})) << "where it went";
+    EXPECT_TRUE(Near(at(w / 2 + 10, h / 2), {0x26, 0x5E, 0x52}, 12)) << "where it was: the background again";
+
+    struct Loss {
+        const char* name;
+        std::function<void()> cause;
+    };
+    const Loss losses[] = {
+        {"a resize", [&] { a.ToggleFullscreen(); }},
+        {"the render targets lost", [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             SDL_PushEvent(&e);
+         }},
+        {"the device lost", [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_DEVICE_RESET;
+             SDL_PushEvent(&e);
+         }},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        EXPECT_EQ(next(), Kind::Same);
+        long long presented = a.FramesPresented();
+        loss.cause();
+        a.RunFor(0.05);
+        EXPECT_GT(a.FramesPresented(), presented) << "drawn again without being asked";
+        EXPECT_EQ(a.Retained().LastStats().kind, Kind::Whole);
+    }
 }

@@ -10,9 +10,10 @@
 
 #include "engine/Engine.h"
 #include "engine/RegularFile.h"
+#include "engine/sdl/RetainedFrame.h"
 #include "engine/sdl/SceneRenderer.h"
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _height(height) {
+OffscreenRenderer::OffscreenRenderer(int width, int height, bool keepFrames) : _width(width), _height(height) {
     if (width <= 0 || height <= 0)
         throw std::runtime_error("a screenshot needs a positive size, not " + std::to_string(width) + "x" + std::to_string(height));
     _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -23,16 +24,19 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _he
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
     _scene = std::make_unique<SceneRenderer>(_renderer);
+    if (keepFrames) _retained = std::make_unique<RetainedFrame>(_renderer, _surface->format->format);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
-    _scene.reset();  // its textures belong to the renderer
+    _retained.reset();  // their textures belong to the renderer
+    _scene.reset();
     SDL_DestroyRenderer(_renderer);
     SDL_FreeSurface(_surface);
 }
 
 void OffscreenRenderer::Render(const Scene& scene) {
-    _scene->Render(scene, SceneRenderer::ChooseCamera(), _width, _height);
+    if (_retained) _retained->Render(*_scene, scene, SceneRenderer::ChooseCamera(), _width, _height);
+    else _scene->Render(scene, SceneRenderer::ChooseCamera(), _width, _height);
     SDL_RenderFlush(_renderer);
 }
 

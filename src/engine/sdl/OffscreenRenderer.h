@@ -1,7 +1,8 @@
 // Draws frames with SDL's software renderer onto a surface in memory: no display, no window, and
 // the same pixels every time for the same scene. Headless screenshots (`--screenshot out.png`),
 // tests and the render benchmark draw through it; it uses the window's SceneRenderer, so a
-// screenshot shows what the window would.
+// screenshot shows what the window would. Made to keep its frames, it draws as the window does:
+// into a kept frame, redrawn only where it changed (RetainedFrame), then copied to the surface.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,13 @@ struct SDL_Renderer;
 struct SDL_Surface;
 class Engine;
 class Scene;
+class RetainedFrame;
 class SceneRenderer;
 
 class OffscreenRenderer {
 public:
     /// A width × height target; throws std::runtime_error when SDL cannot make it.
-    OffscreenRenderer(int width, int height);
+    OffscreenRenderer(int width, int height, bool keepFrames = false);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -37,12 +39,15 @@ public:
     /// The last frame as RGBA bytes, top row first.
     std::vector<std::uint8_t> Pixels() const;
     SceneRenderer& Renderer() { return *_scene; }
+    /// The kept frame, when made to keep its frames; else nullptr.
+    RetainedFrame* Retained() { return _retained.get(); }
 
 private:
     int _width, _height;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<RetainedFrame> _retained;
 };
 
 /// Draws the engine's scene at its screen size (Application screen width × height) with the

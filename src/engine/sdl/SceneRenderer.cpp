@@ -26,52 +26,26 @@ SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
+
+/// A corner at (x, y) on the target sampling texel (u, v) of the atlas.
+FrameVertex Corner(float x, float y, SDL_Color c, float u, float v) { return {x, y, c.r, c.g, c.b, c.a, u, v}; }
+
+/// The four corners of a quad showing `region` (mirrored when `flipX`), or, for a shape, the
+/// middle of the white block under every corner.
+void QuadCorners(FrameVertex (&out)[4], const AtlasRegion& r, const std::array<Vector2, 4>& corners, const std::array<SDL_Color, 4>& colors,
+                 bool flipX, bool shape) {
+    const auto x = static_cast<float>(r.x), y = static_cast<float>(r.y);
+    const auto w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    float u0 = x, v0 = y, u1 = x + w, v1 = y + h;
+    if (shape) {
+        u0 = u1 = x + w / 2;
+        v0 = v1 = y + h / 2;
+    }
+    if (flipX) std::swap(u0, u1);
+    const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) out[i] = Corner(corners[i].x, corners[i].y, colors[i], u[i], v[i]);
+}
 }  // namespace
-
-struct SceneRenderer::Batch {
-    struct Item {
-        const AtlasRegion* region;
-        std::array<Vector2, 4> corners;       // top-left, top-right, bottom-right, bottom-left
-        std::array<SDL_Color, 4> colors;
-        bool flipX;
-        bool white;                           // sample the middle of the white block
-    };
-    std::vector<Item> items;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-
-    void Add(const AtlasRegion* region, const std::array<Vector2, 4>& corners, SDL_Color color, bool flipX = false) {
-        items.push_back({region, corners, {color, color, color, color}, flipX, false});
-    }
-    void AddShape(const AtlasRegion* white, const std::array<Vector2, 4>& corners, const std::array<SDL_Color, 4>& colors) {
-        items.push_back({white, corners, colors, false, true});
-    }
-
-    /// Vertices for everything added, with texture coordinates for the atlas as it is now
-    /// (packing may have grown it while the items were gathered).
-    void Build(int atlasWidth, int atlasHeight) {
-        vertices.clear();
-        indices.clear();
-        const float w = static_cast<float>(atlasWidth), h = static_cast<float>(atlasHeight);
-        for (const Item& item : items) {
-            const AtlasRegion& r = *item.region;
-            const auto x = static_cast<float>(r.x), y = static_cast<float>(r.y);
-            const auto rw = static_cast<float>(r.width), rh = static_cast<float>(r.height);
-            float u0 = x / w, v0 = y / h, u1 = (x + rw) / w, v1 = (y + rh) / h;
-            if (item.white) {
-                u0 = u1 = (x + rw / 2.0f) / w;
-                v0 = v1 = (y + rh / 2.0f) / h;
-            }
-            if (item.flipX) std::swap(u0, u1);
-            const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            int base = static_cast<int>(vertices.size());
-            for (int i = 0; i < 4; ++i)
-                vertices.push_back({{item.corners[i].x, item.corners[i].y}, item.colors[i], uv[i]});
-            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
-        }
-        items.clear();
-    }
-};
 
 namespace {
 bool IsSoftware(SDL_Renderer* renderer) {
@@ -94,8 +68,7 @@ constexpr int ATLAS_HEIGHT = 1536;
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_WIDTH : SpriteAtlas::WIDEST,
                                   IsSoftware(renderer) ? SOFTWARE_ATLAS_HEIGHT : ATLAS_HEIGHT),
-      _text(renderer), _batch(std::make_unique<Batch>()),
-      _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
+      _text(renderer), _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
     _software = IsSoftware(renderer);
 }
 
@@ -107,6 +80,7 @@ void SceneRenderer::DeviceReset() {
     if (_background) SDL_DestroyTexture(_background);
     _background = nullptr;
     _backgroundDirty = true;
+    ++_resets;
     _atlas.DeviceReset();
     _text.DeviceReset();
 }
@@ -123,21 +97,26 @@ void SceneRenderer::SetPattern(std::shared_ptr<const Sprite> pattern) {
     _backgroundDirty = true;
 }
 
-void SceneRenderer::AddBackground(Batch& batch, int width, int height) {
+void SceneRenderer::AddBackground(FrameList& frame, int width, int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    SDL_Color top = ToSdl(BACKGROUND_TOP), bottom = ToSdl(BACKGROUND_BOTTOM);
-    batch.AddShape(&_atlas.White(), {Vector2{0, 0}, Vector2{w, 0}, Vector2{w, h}, Vector2{0, h}}, {top, top, bottom, bottom});
+    const SDL_Color top = ToSdl(BACKGROUND_TOP), bottom = ToSdl(BACKGROUND_BOTTOM);
+    FrameVertex corners[4];
+    QuadCorners(corners, _atlas.White(), {Vector2{0, 0}, Vector2{w, 0}, Vector2{w, h}, Vector2{0, h}}, {top, top, bottom, bottom}, false, true);
+    frame.AddQuad(corners);
 
     const AtlasRegion* region = _pattern ? _atlas.Find(*_pattern) : nullptr;
     if (!region) return;
     const float tile = h / PATTERN_TILES_PER_HEIGHT;
-    SDL_Color faint = ToSdl({1, 1, 1, PATTERN_OPACITY});
+    const SDL_Color faint = ToSdl({1, 1, 1, PATTERN_OPACITY});
     for (float y = 0; y < h; y += tile)
-        for (float x = 0; x < w; x += tile)
-            batch.Add(region, {Vector2{x, y}, Vector2{x + tile, y}, Vector2{x + tile, y + tile}, Vector2{x, y + tile}}, faint);
+        for (float x = 0; x < w; x += tile) {
+            QuadCorners(corners, *region, {Vector2{x, y}, Vector2{x + tile, y}, Vector2{x + tile, y + tile}, Vector2{x, y + tile}},
+                        {faint, faint, faint, faint}, false, false);
+            frame.AddQuad(corners);
+        }
 }
 
-void SceneRenderer::DrawBackground(int width, int height) {
+void SceneRenderer::RecordBackground(int width, int height) {
     if (!_patternChosen && _frames % PATTERN_RETRY_FRAMES == 0) {
         // The resource roots may be set up after the window opens: keep looking until found.
         _pattern = Resources::LoadSprite("Background/Pattern");
@@ -145,10 +124,10 @@ void SceneRenderer::DrawBackground(int width, int height) {
         _backgroundDirty = _backgroundDirty || _patternChosen;
     }
     if (!_software) {
-        // Elsewhere the gradient and its lattice go out with the sprites in the frame's one
+        // Elsewhere the gradient and its lattice go out with the sprites in the frame's first
         // geometry call: blending them costs about what copying a whole-screen texture would,
         // and such a texture would hold the screen's size in memory for nothing.
-        AddBackground(*_batch, width, height);
+        AddBackground(_frame, width, height);
         return;
     }
     bool stale = !_background || width != _backgroundWidth || height != _backgroundHeight || _backgroundDirty;
@@ -163,26 +142,23 @@ void SceneRenderer::DrawBackground(int width, int height) {
             SDL_SetRenderTarget(_renderer, _background);
             SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
             SDL_RenderClear(_renderer);
-            Batch& batch = *_batch;
-            AddBackground(batch, width, height);
-            SDL_Texture* atlas = _atlas.Texture();
-            batch.Build(_atlas.Width(), _atlas.Height());
-            if (_software) SoftwareGeometry::Split(batch.vertices, batch.indices, _atlas.Width(), _atlas.Height());
-            SDL_RenderGeometry(_renderer, atlas, batch.vertices.data(), static_cast<int>(batch.vertices.size()), batch.indices.data(),
-                               static_cast<int>(batch.indices.size()));
+            _backgroundFrame.Begin(width, height);
+            AddBackground(_backgroundFrame, width, height);
+            PaintItems(_backgroundFrame, nullptr);
             SDL_SetRenderTarget(_renderer, previous);
             SDL_SetTextureBlendMode(_background, SDL_BLENDMODE_NONE);
             _backgroundWidth = width;
             _backgroundHeight = height;
             _backgroundDirty = false;
+            ++_backgroundVersion;
         }
     }
     if (_background) {
-        SDL_RenderCopy(_renderer, _background, nullptr, nullptr);
+        _frame.AddCopy(_background, _backgroundVersion, 0, 0, static_cast<float>(width), static_cast<float>(height));
         return;
     }
     // No render targets here: draw the background with the frame.
-    AddBackground(*_batch, width, height);
+    AddBackground(_frame, width, height);
 }
 
 void SceneRenderer::RenderBackdrop() {
@@ -194,14 +170,25 @@ void SceneRenderer::RenderBackdrop() {
     SDL_RenderClear(_renderer);
 }
 
+std::uint64_t SceneRenderer::AtlasVersion() const {
+    // A larger atlas keeps every picture where it was; one emptied (to or from half-size pictures,
+    // or after the device lost it) packs them again wherever they fall.
+    const auto size = static_cast<std::uint64_t>(_atlas.Width()) << 40 | static_cast<std::uint64_t>(_atlas.Height()) << 16;
+    return size | (_resets & 0x7FFF) << 1 | (_atlas.Halved() ? 1u : 0u);
+}
+
 void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, int height) {
+    Record(scene, camera, width, height);
+    Paint();
+    EndFrame();
+}
+
+void SceneRenderer::Record(const Scene& scene, const Camera* camera, int width, int height) {
     _stats = {};
     if (_artHeight > 0) _atlas.SetHalved(2 * height <= _artHeight);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-    DrawBackground(width, height);
+    _frame.Begin(width, height);
+    RecordBackground(width, height);
 
-    Batch& batch = *_batch;
     if (camera) _drawList.Build(scene, *camera, width, height);
     else _drawList.Clear();
     for (const SpriteQuad& quad : _drawList.Quads()) {
@@ -216,25 +203,103 @@ void SceneRenderer::Render(const Scene& scene, const Camera* camera, int width, 
                 color = {255, 255, 255, 255};
             }
         }
-        batch.Add(region, quad.corners, color, quad.flipX);
+        FrameVertex corners[4];
+        QuadCorners(corners, *region, quad.corners, {color, color, color, color}, quad.flipX, false);
+        _frame.AddQuad(corners);
         ++_stats.sprites;
     }
+    _ui->Record(scene, width, height, _frame);
+    _text.Collect(_frame, height);
+    _frame.atlasVersion = AtlasVersion();
+}
 
-    SDL_Texture* atlas = _atlas.Texture();
-    batch.Build(_atlas.Width(), _atlas.Height());
-    if (_software) SoftwareGeometry::Split(batch.vertices, batch.indices, _atlas.Width(), _atlas.Height());
-    if (!batch.vertices.empty()) {
-        if (SDL_RenderGeometry(_renderer, atlas, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
-                               batch.indices.data(), static_cast<int>(batch.indices.size())) != 0 &&
-            !_geometryFailed) {
-            Log::Error(std::string("render: drawing the frame failed: ") + SDL_GetError());
-            _geometryFailed = true;
-        }
-        ++_stats.geometryCalls;
-        _stats.vertices = static_cast<int>(batch.vertices.size());
+void SceneRenderer::Paint(const std::vector<PixelBox>* rects) {
+    _stats.geometryCalls = 0;
+    _stats.vertices = 0;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    if (!rects) {
+        SDL_RenderClear(_renderer);
+        PaintItems(_frame, nullptr);
+        return;
     }
-    _ui->Draw(scene, width, height);
-    if (_overlay) _overlay(_renderer, width, height);
-    _text.Flush(height);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    for (const PixelBox& r : *rects) {
+        if (r.Empty()) continue;
+        // As a clear would, only inside the rectangle (a clear ignores the clip).
+        const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_RenderSetClipRect(_renderer, &area);
+        SDL_RenderFillRect(_renderer, &area);
+        PaintItems(_frame, &r);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SceneRenderer::PaintItems(const FrameList& frame, const PixelBox* within) {
+    // The clip the renderer has now; a run of atlas triangles shares one.
+    std::optional<PixelBox> current = within ? std::optional<PixelBox>(*within) : std::nullopt;
+    auto clipTo = [&](const std::optional<PixelBox>& clip) {
+        if (clip == current) return;
+        FlushTriangles(frame);
+        current = clip;
+        if (clip) {
+            const SDL_Rect r{clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top};
+            SDL_RenderSetClipRect(_renderer, &r);
+        } else {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
+    };
+    const auto& items = frame.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FrameItem& item = items[i];
+        std::optional<PixelBox> clip = item.clip;
+        if (within) {
+            if (!item.bounds.Overlaps(*within)) continue;
+            clip = clip ? clip->Intersect(*within) : *within;
+        }
+        clipTo(clip);
+        if (item.kind == FrameItem::Kind::AtlasTriangles) {
+            _run.push_back(static_cast<int>(i));
+            continue;
+        }
+        FlushTriangles(frame);
+        const SDL_FRect to{item.x, item.y, item.width, item.height};
+        SDL_RenderCopyF(_renderer, item.texture, nullptr, &to);
+    }
+    FlushTriangles(frame);
+}
+
+void SceneRenderer::FlushTriangles(const FrameList& frame) {
+    if (_run.empty()) return;
+    SDL_Texture* atlas = _atlas.Texture();
+    const float w = static_cast<float>(_atlas.Width()), h = static_cast<float>(_atlas.Height());
+    _sdlVertices.clear();
+    _sdlIndices.clear();
+    const auto& items = frame.Items();
+    const auto& vertices = frame.Vertices();
+    const auto& indices = frame.Indices();
+    for (int i : _run) {
+        const FrameItem& item = items[static_cast<std::size_t>(i)];
+        const int base = static_cast<int>(_sdlVertices.size());
+        for (int k = 0; k < item.vertexCount; ++k) {
+            const FrameVertex& v = vertices[static_cast<std::size_t>(item.firstVertex + k)];
+            _sdlVertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u / w, v.v / h}});
+        }
+        for (int k = 0; k < item.indexCount; ++k) _sdlIndices.push_back(base + indices[static_cast<std::size_t>(item.firstIndex + k)]);
+    }
+    _run.clear();
+    if (_software) SoftwareGeometry::Split(_sdlVertices, _sdlIndices, _atlas.Width(), _atlas.Height());
+    if (SDL_RenderGeometry(_renderer, atlas, _sdlVertices.data(), static_cast<int>(_sdlVertices.size()), _sdlIndices.data(),
+                           static_cast<int>(_sdlIndices.size())) != 0 &&
+        !_geometryFailed) {
+        Log::Error(std::string("render: drawing the frame failed: ") + SDL_GetError());
+        _geometryFailed = true;
+    }
+    ++_stats.geometryCalls;
+    _stats.vertices += static_cast<int>(_sdlVertices.size());
+}
+
+void SceneRenderer::EndFrame() {
+    _text.EndFrame();
     ++_frames;
 }

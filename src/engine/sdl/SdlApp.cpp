@@ -13,6 +13,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Log.h"
 #include "engine/sdl/NativeWindow.h"
+#include "engine/sdl/RetainedFrame.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlEventTranslator.h"
@@ -62,6 +63,9 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
 
         _engine = std::make_unique<Engine>();
         _scene = std::make_unique<SceneRenderer>(_renderer);
+        // The software renderer draws into the window's surface: the kept frame takes its format.
+        SDL_Surface* pixels = RendererName() == "software" ? SDL_GetWindowSurface(_window) : nullptr;
+        _retained = std::make_unique<RetainedFrame>(_renderer, pixels ? pixels->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
         _events = std::make_unique<SdlEventTranslator>();
         UpdateSizes();
         if (_options.fullscreen) ToggleFullscreen();
@@ -75,6 +79,7 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
         _engine->SetRenderHook([this] { Present(); });
         Log::Info("window: " + std::to_string(width) + "x" + std::to_string(height) + " drawn with " + RendererName());
     } catch (...) {
+        _retained.reset();
         _scene.reset();
         _engine.reset();
         if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -88,6 +93,7 @@ SdlApp::~SdlApp() {
     QuitEngine();
     _engine.reset();
     if (_ownsAudio) AudioDevice::Reset();  // the mixer closes before SDL does
+    _retained.reset();
     _scene.reset();
     SDL_DestroyRenderer(_renderer);
     SDL_DestroyWindow(_window);
@@ -159,8 +165,16 @@ void SdlApp::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
             break;
-        case SDL_RENDER_TARGETS_RESET: _scene->InvalidateBackground(); break;
-        case SDL_RENDER_DEVICE_RESET: _scene->DeviceReset(); break;
+        case SDL_RENDER_TARGETS_RESET:
+            _scene->InvalidateBackground();
+            _retained->Invalidate();
+            _redraw = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            _scene->DeviceReset();
+            _retained->DeviceReset();
+            _redraw = true;
+            break;
         default: break;
     }
     bool paused = _hidden || (_unfocused && !_options.runInBackground);
@@ -266,7 +280,9 @@ void SdlApp::RunFor(double seconds) {
     }
 }
 
-void SdlApp::Draw() { _scene->Render(GetScene(), SceneRenderer::ChooseCamera(), _engine->App().screenWidth, _engine->App().screenHeight); }
+void SdlApp::Draw() {
+    _retained->Render(*_scene, GetScene(), SceneRenderer::ChooseCamera(), _engine->App().screenWidth, _engine->App().screenHeight);
+}
 
 void SdlApp::PresentBackdrop() {
     _scene->RenderBackdrop();

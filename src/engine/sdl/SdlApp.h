@@ -18,6 +18,7 @@
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
+class RetainedFrame;
 class SceneRenderer;
 class SdlAudioDevice;
 class SdlEventTranslator;
@@ -46,6 +47,8 @@ public:
     Engine& GetEngine() { return *_engine; }
     Scene& GetScene() { return _engine->GetScene(); }
     SceneRenderer& Renderer() { return *_scene; }
+    /// The kept last frame the window's frames are drawn into.
+    RetainedFrame& Retained() { return *_retained; }
     TextRenderer& Text();
 
     /// Frames until the window is closed or Application::Quit is asked; then OnApplicationQuit.
@@ -100,6 +103,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<RetainedFrame> _retained;
     std::unique_ptr<SdlEventTranslator> _events;
     bool _hidden = false;
     bool _unfocused = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/sdl/FontCache.h"
+#include "engine/sdl/FrameList.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
@@ -81,6 +82,7 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& utf8, const Text
     entry.width = whole->w;
     entry.height = whole->h;
     entry.lastUsed = _frame;
+    entry.serial = ++_made;
     SDL_FreeSurface(whole);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -107,21 +109,27 @@ float TextRenderer::LineHeight(const std::string& font, int size) {
     return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0;
 }
 
-void TextRenderer::Flush(int targetHeight, bool endOfFrame) {
-    Flush(targetHeight, endOfFrame, static_cast<double>(SDL_GetTicks64()) / 1000.0);
+void TextRenderer::AddTopLeft(FrameList& frame, const std::string& utf8, const TextStyle& style, Vector2 targetTopLeft) {
+    if (const Entry* entry = Get(utf8, style))
+        frame.AddCopy(entry->texture, entry->serial, std::round(targetTopLeft.x), std::round(targetTopLeft.y), static_cast<float>(entry->width),
+                      static_cast<float>(entry->height));
 }
 
-void TextRenderer::Flush(int targetHeight, bool endOfFrame, double nowSeconds) {
+void TextRenderer::Collect(FrameList& frame, int targetHeight) {
     for (const Pending& p : _queue) {
         // Pivot and screen point are y-up; the target is y-down.
         float left = p.topLeft ? p.point.x : p.point.x - p.pivot.x * static_cast<float>(p.entry->width);
         float top = p.topLeft ? p.point.y
                               : static_cast<float>(targetHeight) - (p.point.y + (1 - p.pivot.y) * static_cast<float>(p.entry->height));
-        SDL_FRect to{std::round(left), std::round(top), static_cast<float>(p.entry->width), static_cast<float>(p.entry->height)};
-        SDL_RenderCopyF(_renderer, p.entry->texture, nullptr, &to);
+        frame.AddCopy(p.entry->texture, p.entry->serial, std::round(left), std::round(top), static_cast<float>(p.entry->width),
+                      static_cast<float>(p.entry->height));
     }
     _queue.clear();
-    if (!endOfFrame) return;
+}
+
+void TextRenderer::EndFrame() { EndFrame(static_cast<double>(SDL_GetTicks64()) / 1000.0); }
+
+void TextRenderer::EndFrame(double nowSeconds) {
     for (auto& [key, entry] : _cache)
         if (entry.lastUsed == _frame) entry.lastUsedAt = nowSeconds;
     ++_frame;

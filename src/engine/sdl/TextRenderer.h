@@ -1,8 +1,8 @@
 // Text drawn with SDL_ttf: each (string, font, size, colour) is rendered once into a texture and
 // kept while it is in use, so a label costs one copy per frame. Fonts come from the shared font
 // cache, glyphs the font lacks (such as "★" in Quicksand) from its fallback font. Draw calls are
-// queued during the frame and drawn on top of the world when the frame is presented. The UI's
-// text widgets draw through this.
+// queued during the frame and go on top of the world when the frame is gathered; the UI's text
+// widgets add theirs at their place among the widgets.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 class FontCache;
+class FrameList;
 
 struct TextStyle {
     /// A font file, or one of the names "Quicksand-Bold", "Quicksand-Regular", "DejaVuSans".
@@ -41,15 +42,17 @@ public:
     /// The same with the text box's top-left corner at a target pixel (origin top-left, y down),
     /// as the UI lays its text out.
     void DrawTopLeft(const std::string& utf8, const TextStyle& style, Vector2 targetTopLeft);
+    /// Adds the text to `frame` now, its box's top-left corner at a target pixel.
+    void AddTopLeft(FrameList& frame, const std::string& utf8, const TextStyle& style, Vector2 targetTopLeft);
     /// Distance in pixels from one line's top to the next one's; 0 when no font opens.
     float LineHeight(const std::string& font, int size);
-    /// Draws what was queued onto a target `targetHeight` pixels tall and empties the queue;
-    /// texts not used for a while are dropped from the cache. The UI flushes in the middle of a
-    /// frame (so widgets drawn later cover its texts) with endOfFrame false: that neither ages
-    /// the cache nor drops anything.
-    void Flush(int targetHeight, bool endOfFrame = true);
+    /// Adds what was queued to `frame`, on a target `targetHeight` pixels tall, and empties the
+    /// queue.
+    void Collect(FrameList& frame, int targetHeight);
+    /// The frame is drawn: texts not used for a while are dropped from the cache.
+    void EndFrame();
     /// The same at `nowSeconds` on a steady clock (tests give their own time).
-    void Flush(int targetHeight, bool endOfFrame, double nowSeconds);
+    void EndFrame(double nowSeconds);
 
     /// The textures were lost with the renderer's device: texts are rendered again when drawn.
     void DeviceReset();
@@ -68,6 +71,7 @@ private:
         int width = 0, height = 0;
         long long lastUsed = 0;
         double lastUsedAt = -1;  // seconds; set at the end of the frame it was last used in
+        std::uint64_t serial = 0;  // no two textures made share one
     };
     struct Pending {
         const Entry* entry;
@@ -83,4 +87,5 @@ private:
     std::map<Key, Entry> _cache;
     std::vector<Pending> _queue;
     long long _frame = 0;
+    std::uint64_t _made = 0;
 };
