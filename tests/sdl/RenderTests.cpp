@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -660,6 +661,63 @@ TEST_F(RenderTest, EveryPictureTheGameDrawsFitsTheSoftwareRenderersFirstAtlasAtF
         EXPECT_EQ(atlas.Height(), height) << "the atlas grew";
         EXPECT_EQ(atlas.Pictures(), static_cast<int>(files.size()));
         EXPECT_GT(area * 3, static_cast<long long>(width) * height) << "a third of the atlas would do";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(RenderTest, TransparentPixelsBesideAPictureTakeItsColourTwoPixelsOutAndStayTransparent) {
+    using Rgba = std::array<int, 4>;
+    struct Pixel {
+        int x, y;
+        Rgba rgba;
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<Pixel> opaque;   // on transparent black
+        std::vector<Pixel> expected;
+    };
+    const Rgba RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, CLEAR_RED{255, 0, 0, 0}, NOTHING{0, 0, 0, 0};
+    const Case cases[] = {
+        {"one red pixel", 9, 9, {{4, 4, RED}},
+         {{4, 4, RED}, {3, 4, CLEAR_RED}, {3, 3, CLEAR_RED}, {4, 2, CLEAR_RED}, {2, 2, CLEAR_RED}, {6, 5, CLEAR_RED},
+          {4, 1, NOTHING}, {7, 4, NOTHING}, {0, 0, NOTHING}}},
+        {"between a red and a blue column", 3, 5,
+         {{0, 0, RED}, {0, 1, RED}, {0, 2, RED}, {0, 3, RED}, {0, 4, RED}, {2, 0, BLUE}, {2, 1, BLUE}, {2, 2, BLUE}, {2, 3, BLUE},
+          {2, 4, BLUE}},
+         {{1, 2, {127, 0, 127, 0}}, {0, 2, RED}, {2, 2, BLUE}}},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(art);
+        SDL_FillRect(art, nullptr, 0);
+        for (const Pixel& p : c.opaque) {
+            auto* out = static_cast<Uint8*>(art->pixels) + p.y * art->pitch + p.x * 4;
+            for (int k = 0; k < 4; ++k) out[k] = static_cast<Uint8>(p.rgba[static_cast<std::size_t>(k)]);
+        }
+        const std::string file = TempDir() + "/bleed-" + std::to_string(c.width) + ".png";
+        ASSERT_EQ(IMG_SavePNG(art, file.c_str()), 0);
+        SDL_FreeSurface(art);
+
+        SpriteAtlas atlas(renderer, 64, 64);
+        Sprite sprite;
+        sprite.name = "bleed";
+        sprite.filePath = file;
+        const AtlasRegion* region = atlas.Find(sprite);
+        ASSERT_TRUE(region);
+        // The atlas copied as it is, alpha and all, to read its pixels back.
+        SDL_SetTextureBlendMode(atlas.Texture(), SDL_BLENDMODE_NONE);
+        SDL_Rect whole{0, 0, atlas.Width(), atlas.Height()};
+        SDL_RenderCopy(renderer, atlas.Texture(), nullptr, &whole);
+        for (const Pixel& p : c.expected) {
+            const auto* in = static_cast<const Uint8*>(target->pixels) + (region->y + p.y) * target->pitch + (region->x + p.x) * 4;
+            EXPECT_EQ((Rgba{in[0], in[1], in[2], in[3]}), p.rgba) << "at " << p.x << ", " << p.y;
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);

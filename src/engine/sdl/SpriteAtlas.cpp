@@ -21,24 +21,44 @@ constexpr int CLEAR_ROWS = 64;
 
 Uint8* PixelAt(SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
 
-/// Gives fully transparent pixels the colour of their visible neighbours. Filtering blends a
-/// border pixel with its transparent neighbour; with black there, edges would darken.
+/// Gives fully transparent pixels the colour of their visible neighbours, two pixels out from
+/// every visible one. Filtering blends a border pixel with its transparent neighbour; with black
+/// there, edges would darken. Only pixels within reach of a coloured one are looked at closely:
+/// most of a picture's transparent space is far from its edges.
 void BleedColour(SDL_Surface* s) {
     const int w = s->w, h = s->h;
+    const auto width = static_cast<std::size_t>(w);
+    std::vector<Uint8> copy(static_cast<std::size_t>(s->pitch) * h);
+    std::vector<Uint8> coloured(width * h), wide(width * h), near(width * h);
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<Uint8> copy(static_cast<std::size_t>(s->pitch) * h);
         std::memcpy(copy.data(), s->pixels, copy.size());
         auto at = [&](int x, int y) { return copy.data() + y * s->pitch + x * 4; };
+        // Which pixels give their colour (visible, or transparent with a colour of their own),
+        // and which have such a pixel in their 3 x 3 block: the rows widened, then stacked.
+        for (int y = 0; y < h; ++y) {
+            const Uint8* p = at(0, y);
+            Uint8* c = &coloured[y * width];
+            for (int x = 0; x < w; ++x, p += 4) c[x] = (p[0] | p[1] | p[2] | p[3]) != 0;
+            Uint8* out = &wide[y * width];
+            for (int x = 0; x < w; ++x) out[x] = static_cast<Uint8>(c[x] | (x > 0 ? c[x - 1] : 0) | (x + 1 < w ? c[x + 1] : 0));
+        }
+        for (int y = 0; y < h; ++y) {
+            const Uint8* above = &wide[(y > 0 ? y - 1 : y) * width];
+            const Uint8* row = &wide[y * width];
+            const Uint8* below = &wide[(y + 1 < h ? y + 1 : y) * width];
+            Uint8* out = &near[y * width];
+            for (int x = 0; x < w; ++x) out[x] = static_cast<Uint8>(above[x] | row[x] | below[x]);
+        }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                if (at(x, y)[3] != 0) continue;
+                if (!near[y * width + x] || at(x, y)[3] != 0) continue;
                 int r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
                         if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        if (!coloured[ny * width + nx]) continue;
                         const Uint8* p = at(nx, ny);
-                        if (p[3] == 0 && (p[0] | p[1] | p[2]) == 0) continue;
                         r += p[0];
                         g += p[1];
                         b += p[2];
@@ -84,8 +104,11 @@ SDL_Surface* Halve(SDL_Surface* s) {
 /// `halved`, or nullptr.
 SDL_Surface* Decode(const std::string& file, bool halved) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Surface* picture = loaded;
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (picture) BleedColour(picture);
     if (picture && halved) {
         SDL_Surface* half = Halve(picture);
