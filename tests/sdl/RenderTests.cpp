@@ -722,3 +722,62 @@ TEST_F(RenderTest, TransparentPixelsBesideAPictureTakeItsColourTwoPixelsOutAndSt
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
+
+TEST_F(RenderTest, PicturesWantedTogetherAreDecodedTogetherAndEachLandsInItsOwnPlace) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    {
+        std::vector<std::shared_ptr<const Sprite>> owned;
+        std::vector<Color> colours;
+        for (int i = 0; i < 9; ++i) {
+            colours.push_back({(i % 3) / 2.0f, ((i / 3) % 3) / 2.0f, i % 2 ? 1.0f : 0.0f});
+            owned.push_back(WritePicture(TempDir(), "together" + std::to_string(i), 30 + 4 * i, 40, colours.back()));
+        }
+        const std::string bogus = TempDir() + "/not-a-picture.png";
+        std::ofstream(bogus) << "no picture here";
+        auto unreadable = std::make_shared<Sprite>();
+        unreadable->name = "not-a-picture";
+        unreadable->filePath = bogus;
+        std::vector<const Sprite*> wanted;
+        for (const auto& sprite : owned) wanted.push_back(sprite.get());
+        wanted.push_back(unreadable.get());
+        wanted.push_back(owned[0].get());  // drawn twice in the frame
+
+        SpriteAtlas atlas(renderer, 256, 256);
+        atlas.Prefetch(wanted);
+        std::vector<AtlasRegion> regions;
+        for (const auto& sprite : owned) {
+            const AtlasRegion* region = atlas.Find(*sprite);
+            ASSERT_TRUE(region);
+            EXPECT_EQ(region->width, sprite->pixelWidth);
+            regions.push_back(*region);
+        }
+        EXPECT_EQ(atlas.Find(*unreadable), atlas.Placeholder()) << "the picture that cannot be read";
+        EXPECT_EQ(log.Count(LogLevel::Error, "cannot read " + bogus), 1);
+        EXPECT_EQ(atlas.Pictures(), 9);
+        atlas.Prefetch(wanted);  // all packed: nothing to do, nothing reported again
+        EXPECT_EQ(atlas.Find(*owned[4])->x, regions[4].x);
+        EXPECT_EQ(log.Count(LogLevel::Error, "cannot read " + bogus), 1);
+
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect whole{0, 0, atlas.Width(), atlas.Height()};
+        SDL_RenderCopy(renderer, atlas.Texture(), nullptr, &whole);
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            const AtlasRegion& r = regions[i];
+            const auto* p = static_cast<const Uint8*>(target->pixels) + (r.y + r.height / 2) * target->pitch + (r.x + r.width / 2) * 4;
+            EXPECT_TRUE(Near(Rgb{p[0], p[1], p[2]}, ToRgb(colours[i]))) << "picture " << i;
+        }
+
+        // Decoded for one size and then wanted at the other: decoded again at the new one.
+        auto late = WritePicture(TempDir(), "late", 40, 40, RED);
+        auto later = WritePicture(TempDir(), "later", 40, 40, GREEN);
+        atlas.Prefetch({late.get(), later.get()});
+        atlas.SetHalved(true);
+        EXPECT_EQ(atlas.Find(*late)->width, 20);
+        EXPECT_EQ(atlas.Find(*later)->width, 20);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}

@@ -161,6 +161,14 @@ void SceneRenderer::RecordBackground(int width, int height) {
     AddBackground(_frame, width, height);
 }
 
+void SceneRenderer::PrefetchPictures() {
+    // A board or a screen first drawn brings its pictures all at once: decoded together, on
+    // several threads, before the batch is gathered.
+    _prefetch.clear();
+    for (const SpriteQuad& quad : _drawList.Quads()) _prefetch.push_back(quad.sprite);
+    _atlas.Prefetch(_prefetch);
+}
+
 void SceneRenderer::RenderBackdrop() {
     // A clear costs the renderer nothing to prepare, where even a gradient would first have its
     // drawing code built (a software GL driver compiles it on first use).
@@ -191,6 +199,7 @@ void SceneRenderer::Record(const Scene& scene, const Camera* camera, int width, 
 
     if (camera) _drawList.Build(scene, *camera, width, height);
     else _drawList.Clear();
+    PrefetchPictures();
     for (const SpriteQuad& quad : _drawList.Quads()) {
         const AtlasRegion* region = _atlas.Find(*quad.sprite);
         if (!region) continue;

@@ -90,6 +90,7 @@ private:
     void FlushTriangles(const FrameList& frame);
     /// Changes only when the atlas may hold other pictures at the same texels.
     std::uint64_t AtlasVersion() const;
+    void PrefetchPictures();
 
     SDL_Renderer* _renderer;
     SpriteAtlas _atlas;
@@ -100,6 +101,7 @@ private:
     std::vector<int> _run;  // the items of the geometry call being gathered
     std::vector<SDL_Vertex> _sdlVertices;
     std::vector<int> _sdlIndices;
+    std::vector<const Sprite*> _prefetch;  // this frame's pictures, for the atlas to decode together
     std::unique_ptr<UiRenderer> _ui;
     std::shared_ptr<const Sprite> _pattern;
     SDL_Texture* _background = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -18,6 +19,8 @@ constexpr int GUTTER = 2;
 constexpr int LARGEST_WITHOUT_LIMIT = 8192;
 // Rows of zeros sent at a time to clear a new texture.
 constexpr int CLEAR_ROWS = 64;
+// Threads decoding pictures at once, when several are wanted together.
+constexpr int MAX_DECODERS = 4;
 
 Uint8* PixelAt(SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
 
@@ -118,6 +121,31 @@ SDL_Surface* Decode(const std::string& file, bool halved) {
     return picture;
 }
 
+/// The files decoded as Decode does, on up to MAX_DECODERS threads at once (the calling one
+/// among them); a null surface where a file cannot be read.
+std::vector<SDL_Surface*> DecodeAll(const std::vector<std::string>& files, bool halved) {
+    struct Work {
+        const std::vector<std::string>& files;
+        std::vector<SDL_Surface*> pictures;
+        bool halved;
+        std::atomic<std::size_t> next{0};
+    } work{files, std::vector<SDL_Surface*>(files.size(), nullptr), halved};
+    auto decode = [](void* data) {
+        auto* w = static_cast<Work*>(data);
+        for (std::size_t i; (i = w->next++) < w->files.size();) w->pictures[i] = Decode(w->files[i], w->halved);
+        return 0;
+    };
+    const int helpers = std::min({MAX_DECODERS, SDL_GetCPUCount(), static_cast<int>(files.size())}) - 1;
+    // SDL's threads, not the standard library's: what SDL keeps per thread (its error text) goes
+    // with them. Where none can be made, this thread decodes everything.
+    std::vector<SDL_Thread*> threads;
+    for (int i = 0; i < helpers; ++i)
+        if (SDL_Thread* thread = SDL_CreateThread(decode, "pagoda-decode", &work)) threads.push_back(thread);
+    decode(&work);
+    for (SDL_Thread* thread : threads) SDL_WaitThread(thread, nullptr);
+    return std::move(work.pictures);
+}
+
 /// Multiplies the colours (not the alpha) by an opaque tint 0xRRGGBB.
 void Tint(SDL_Surface* picture, std::uint32_t rgb) {
     const unsigned tint[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
@@ -156,6 +184,7 @@ void SpriteAtlas::Start() {
 void SpriteAtlas::SetHalved(bool halved) {
     if (halved == _halved) return;
     _halved = halved;
+    DropReady();
     // Every picture comes back at its new size on its next use, packed afresh.
     if (_texture) SDL_DestroyTexture(_texture);
     _texture = nullptr;
@@ -168,7 +197,28 @@ void SpriteAtlas::SetHalved(bool halved) {
 }
 
 SpriteAtlas::~SpriteAtlas() {
+    DropReady();
     if (_texture) SDL_DestroyTexture(_texture);
+}
+
+void SpriteAtlas::DropReady() {
+    for (auto& [file, picture] : _ready) SDL_FreeSurface(picture);
+    _ready.clear();
+}
+
+void SpriteAtlas::Prefetch(const std::vector<const Sprite*>& sprites) {
+    DropReady();  // what an earlier frame decoded and did not draw
+    std::vector<std::string> files;
+    for (const Sprite* sprite : sprites) {
+        if (!sprite || sprite->missing || sprite->filePath.empty()) continue;
+        const std::string& file = sprite->filePath;
+        if (_regions.count(file) || _failed.count(file)) continue;
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    if (files.size() < 2) return;  // one picture is decoded where it is first drawn
+    std::vector<SDL_Surface*> pictures = DecodeAll(files, _halved);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (pictures[i]) _ready[files[i]] = pictures[i];  // one that fails is decoded again, and reported, by Find
 }
 
 bool SpriteAtlas::Place(int width, int height, AtlasRegion& region) {
@@ -305,10 +355,14 @@ void SpriteAtlas::UploadTinted(const std::string& file, std::uint32_t rgb, const
 void SpriteAtlas::Refill() {
     UploadWhite();
     if (_placeholder) UploadPlaceholder();
-    for (const auto& [file, region] : _regions) {
-        Surface picture{Decode(file, _halved)};
+    std::vector<std::string> files;
+    for (const auto& entry : _regions) files.push_back(entry.first);
+    std::vector<SDL_Surface*> pictures = DecodeAll(files, _halved);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Surface picture{pictures[i]};
+        const AtlasRegion& region = _regions[files[i]];
         if (picture.s && picture.s->w == region.width && picture.s->h == region.height) Upload(picture.s, region);
-        else Log::Error("sprite atlas: " + file + " cannot be read again");
+        else Log::Error("sprite atlas: " + files[i] + " cannot be read again");
     }
     for (const auto& [key, region] : _tinted) UploadTinted(key.first, key.second, region);
 }
@@ -345,7 +399,12 @@ const AtlasRegion* SpriteAtlas::Find(const Sprite& sprite) {
     if (auto it = _regions.find(file); it != _regions.end()) return &it->second;
     if (_failed.count(file)) return Placeholder();
 
-    Surface picture{Decode(file, _halved)};
+    SDL_Surface* ready = nullptr;
+    if (auto it = _ready.find(file); it != _ready.end()) {
+        ready = it->second;
+        _ready.erase(it);
+    }
+    Surface picture{ready ? ready : Decode(file, _halved)};
     if (!picture.s) {
         Log::Error("sprite " + sprite.name + ": cannot read " + file + ": " + IMG_GetError() + "; drawn as a placeholder");
         _failed[file] = true;

@@ -45,6 +45,12 @@ public:
     static constexpr std::size_t MOST_TINTED = 512;
     int TintedPictures() const { return static_cast<int>(_tinted.size()); }
 
+    /// Decodes the pictures of `sprites` not yet packed on several threads at once, for the Find
+    /// calls that follow: a screen or a board first drawn brings dozens of pictures together.
+    /// What is not packed by the next call is dropped then. A picture that cannot be read is left
+    /// to Find, which reports it.
+    void Prefetch(const std::vector<const Sprite*>& sprites);
+
     /// A magenta and black checkerboard that says a picture is missing.
     const AtlasRegion* Placeholder();
     /// A small opaque white block, for untextured shapes drawn in the same batch.
@@ -85,6 +91,7 @@ private:
     /// its textures.
     void Refill();
     void UploadTinted(const std::string& file, std::uint32_t rgb, const AtlasRegion& region);
+    void DropReady();
 
     SDL_Renderer* _renderer;
     SDL_Texture* _texture = nullptr;
@@ -102,6 +109,7 @@ private:
     AtlasRegion _white;
     std::map<std::string, AtlasRegion> _regions;   // by picture file
     std::map<std::string, bool> _failed;           // files that could not be read
+    std::map<std::string, SDL_Surface*> _ready;     // decoded by Prefetch, not yet packed (owned)
     using TintKey = std::pair<std::string, std::uint32_t>;
     struct TintSeen {
         long long lastFrame = -1;
