@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/AudioManager.h"
 #include "framework/CSExtention.h"
+#include "framework/TextFit.h"
 #include "framework/UIManager.h"
 #include "screens/IGameFlow.h"
 #include "screens/OptionalScreen.h"
@@ -84,6 +85,7 @@ void UIGame::OnAwake() {
     _animPlus = 0;
     Node& dynamic = ScreenNodes::Require(top, "Canvas_Dynamic");
     _txtLevelID = &ScreenNodes::Require<ui::Text>(top, "Text_Level", "Text");
+    _txtLevelName = &ScreenNodes::Require<ui::Text>(top, "Text_LevelName", "Text");
     _txtFulleTime = &ScreenNodes::Require<ui::Text>(top, "Text_FullTime", "Text");
     _txtGameTime = &ScreenNodes::Require<ui::Text>(dynamic, "Text_PlayTime", "Text");
     Node& banner = ScreenNodes::Require(top, "Container_Banner");
@@ -206,6 +208,7 @@ void UIGame::OnShow() {
     SetComboPicture(record.ComboLevel);
     _txtFulleTime->SetText(TargetText(_levelData.FullStarTime, true));
     _txtLevelID->SetText(Localised(Text::FormatWith("{0}", record.CurrentLevel())));
+    TextFit::Fit(*_txtLevelName, _levelData.LevelName, LEVEL_NAME_FONT_SIZE, LEVEL_NAME_MIN_FONT_SIZE);
     _gameTime = 0;
     _m = _s = "00";
     _txtGameTime->SetText(ClockText(0));

@@ -1,4 +1,4 @@
-// The in-game screen over the board: the level number, the play clock and the next star's target
+// The in-game screen over the board: the level number and name, the play clock and the next star's target
 // time, the three-star bar (stars drop as time passes), the combo picture and its draining gauge,
 // the hint, shuffle and undo buttons with their counters, the pause and mission buttons, the
 // banner that slides in for a completed daily mission or a newly opened chapter, the gang
@@ -27,6 +27,8 @@ public:
     static constexpr float THREE_STAR_SHARE = 0.8f;
     /// A count of this or more is unlimited and shows as "∞".
     static constexpr int UNLIMITED = 1000;
+    /// The level's name under its number: its largest and smallest sizes (canvas units).
+    static constexpr int LEVEL_NAME_FONT_SIZE = 34, LEVEL_NAME_MIN_FONT_SIZE = 24;
 
     /// Stars a level ends with after `gameTime` seconds: 3 while gameTime ≤ 0.8 × fullStarTime,
     /// 2 while it is ≤ fullStarTime, 1 after that (both bounds included).
@@ -91,7 +93,7 @@ private:
 
     // widgets
     Ref<Node> _top, _bottom;
-    Ref<ui::Text> _txtLevelID, _txtFulleTime, _txtGameTime;
+    Ref<ui::Text> _txtLevelID, _txtLevelName, _txtFulleTime, _txtGameTime;
     Ref<Node> _transMission;
     Ref<ui::Text> _txtQuest, _txtMissionName;
     Ref<ui::Image> _imgCombo, _imageComboRatio;

@@ -1,5 +1,6 @@
 #include "screens/UILevelBtnClick.h"
 
+#include "board/LevelNames.h"
 #include "data/DataModel.h"
 #include "data/GameConfig.h"
 #include "data/LanguageModel.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
+#include "framework/TextFit.h"
 #include "framework/UIManager.h"
 #include "screens/IGameFlow.h"
 
@@ -24,6 +26,7 @@ void UILevelBtnClick::Awake() {
     lockImage = RefNode("lockImage");
     levelID = RefComponent<ui::Text>("levelID");
     title = RefComponent<ui::Text>("title");
+    name = RefComponent<ui::Text>("name");
     for (Node* star : RefNodes("stars")) stars.emplace_back(star->GetComponent<ui::Image>());
     titleImage = RefComponent<ui::Image>("titleImage");
     body = RefComponent<ui::Image>("body");
@@ -39,10 +42,16 @@ void UILevelBtnClick::Awake() {
 
 void UILevelBtnClick::OnEnable() {
     if (ui::Button* button = seldBtn.Get()) button->AddListener([this] { OnClickLevelBtn(); });
+    // A name read after the cell was told its level comes in here.
+    _nameRead = LevelNames::Instance().NameRead.Subscribe([this](int level) {
+        if (level == _levelID) ShowName();
+    });
 }
 
 void UILevelBtnClick::OnDisable() {
     if (ui::Button* button = seldBtn.Get()) button->RemoveAllListeners();
+    if (LevelNames::HasInstance()) LevelNames::Instance().NameRead.Unsubscribe(_nameRead);
+    _nameRead = 0;
     if (_refusal) _refusal->Kill(true);
     _refusal.reset();
 }
@@ -74,6 +83,12 @@ void UILevelBtnClick::UpdateLevelInfo(int level) {
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (ui::Image* star = stars[i].Get()) star->SetSprite(static_cast<int>(i) < starNum ? on : off);
     titleImage->SetSprite(starNum == 3 ? fullStarTitle : lessStarTitle);
+    ShowName();
+}
+
+void UILevelBtnClick::ShowName() {
+    std::optional<std::string> levelName = _levelID > 0 ? LevelNames::Instance().Find(_levelID) : std::string();
+    TextFit::Fit(*name, levelName.value_or(std::string()), NAME_FONT_SIZE, NAME_MIN_FONT_SIZE);
 }
 
 void UILevelBtnClick::OnClickLevelBtn() {

@@ -1,5 +1,6 @@
 // A level cell of the level list: a tile with the level's number, its caption and three small
-// stars, the frontier level ringed in gold, a locked level dimmed under a padlock. Tapping an
+// stars, the level's name under it, the frontier level ringed in gold, a locked level dimmed under
+// a padlock, its name hidden with the rest until it opens. Tapping an
 // open level starts it; a locked one only clicks (and its padlock shakes). The recycling list
 // re-targets the cell through UpdateLevelInfo.
 #pragma once
@@ -35,16 +36,22 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// The name's largest and smallest sizes (canvas units); a longer name ends in an ellipsis.
+    static constexpr int NAME_FONT_SIZE = 30, NAME_MIN_FONT_SIZE = 22;
+
 private:
+    void ShowName();
+
     Ref<ui::Button> seldBtn;
     Ref<ui::Image> checkImage;
     Ref<Node> lockObj, lockImage;
     std::shared_ptr<const Sprite> on, off, fullStarTitle, lessStarTitle, openBody, lockedBody;
-    Ref<ui::Text> levelID, title;
+    Ref<ui::Text> levelID, title, name;
     std::vector<Ref<ui::Image>> stars;
     Ref<ui::Image> titleImage, body;
     int _levelID = 0;
     bool _isLock = true;
     TweenPtr _refusal;
+    EventToken _nameRead = 0;
     Ref<TweenAnimation> _glow;  // the frontier ring's pulse, if its template has one
 };

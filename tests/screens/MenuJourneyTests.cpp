@@ -2,14 +2,18 @@
 // select, the chapter list with its badge, locks and stars, a chapter's level list opened at the
 // frontier, locked levels refusing, scrolling by drag, inertia and wheel, back one view at a time
 // (button or Escape), a level of chapter 1 played from its cell whose stars the lists show on the
-// way back, and a chapter opened by stars marked new until the player opens it, across restarts.
+// way back, a chapter opened by stars marked new until the player opens it, across restarts, and
+// the levels' names under their cells and in the game.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "MenuTest.h"
 #include "app/AutoPlayer.h"
+#include "board/LevelData.h"
 #include "data/ChapterDataModel.h"
 #include "data/DataModel.h"
 #include "data/DataModel2.h"
@@ -20,6 +24,7 @@
 #include "engine/headless/HeadlessApp.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
 #include "framework/UIManager.h"
 #include "screens/IGameFlow.h"
 #include "screens/UILevels.h"
@@ -412,3 +417,84 @@ TEST_F(MenuJourney, ChaptersThatDisagreeWithTheLevelsShowWhatThereIs) {
     EXPECT_NE(LevelCell(250), nullptr);
     EXPECT_EQ(LevelCell(251), nullptr);
 }
+
+namespace {
+/// The name level `level`'s file gives it.
+std::string NameInFile(int level) {
+    const std::string file = "level_" + std::to_string(level) + ".dat";
+    std::ifstream in(PAGODA_SOURCE_DIR "/assets/StreamingAssets/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseLevelData(text.str(), file).LevelName;
+}
+
+/// The text widget's line, laid out at the pixel size the window draws it at, fits its rectangle.
+::testing::AssertionResult FitsItsRect(Node* node) {
+    if (!node) return ::testing::AssertionFailure() << "not shown";
+    ui::Text* text = node->GetComponent<ui::Text>();
+    if (!text) return ::testing::AssertionFailure() << "no text";
+    const ui::RectTransform& rect = ui::RectTransform::Of(*node);
+    const float room = rect.ScreenRect().width, pixelsPerUnit = room / rect.Size().x;
+    const float drawn = text->LayOut(static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * pixelsPerUnit)), 0).width;
+    if (drawn > room) return ::testing::AssertionFailure() << "\"" << text->GetText() << "\" is " << drawn << " px wide in " << room;
+    return ::testing::AssertionSuccess();
+}
+
+/// `shown` is `name`, or its start cut short with an ellipsis.
+::testing::AssertionResult ShowsName(const std::string& shown, const std::string& name) {
+    const std::string ellipsis = "\u2026";
+    if (shown == name) return ::testing::AssertionSuccess();
+    const bool cut = shown.size() > ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0 &&
+                     name.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0) == 0;
+    if (cut) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << shown << "\" does not show \"" << name << "\"";
+}
+
+struct NamedLevel {
+    int level;
+    int width, height;
+};
+class LevelNameJourney : public MenuTest, public ::testing::WithParamInterface<NamedLevel> {};
+}  // namespace
+
+// A level's name stands under its cell in the level list and under its number in the game, fitted
+// to the room there, whatever its length and the window's size; a locked level keeps its name hidden.
+TEST_P(LevelNameJourney, ALevelsNameShowsUnderItsCellAndUnderItsNumberInTheGame) {
+    const int level = GetParam().level;
+    const std::string name = NameInFile(level);
+    ASSERT_FALSE(name.empty());
+    GivePlayer(Progress(level - 1, 2, level));
+    StartGame(GetParam().width, GetParam().height);
+    StartToLevelSelect();
+    Settle();
+    const int chapter = level <= 10 ? 0 : level <= 99 ? 1 : level <= 199 ? 2 : 3;
+    ASSERT_NE(ChapterCell(chapter), nullptr);
+    TapNode(ChapterCell(chapter));
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+    // The list glides to the frontier level and comes to rest.
+    ASSERT_TRUE(StepUntil([&] { return LevelCell(level) != nullptr; }, 3));
+    Step(1.5);
+    Node* cell = LevelCell(level);
+    ASSERT_NE(cell, nullptr);
+    // The names come from the level files, read after the list is shown.
+    ASSERT_TRUE(StepUntil([&] { return TextIn(cell, "Text_Name") != "<not shown>" && !TextIn(cell, "Text_Name").empty(); }, 2));
+    EXPECT_TRUE(ShowsName(TextIn(cell, "Text_Name"), name));
+    EXPECT_TRUE(FitsItsRect(ShownIn(cell, "Text_Name")));
+    EXPECT_TRUE(ShowsName(TextIn(LevelCell(level - 1), "Text_Name"), NameInFile(level - 1))) << "the level won before it";
+    if (Node* locked = LevelCell(level + 1)) {
+        EXPECT_EQ(ShownIn(locked, "Text_Name"), nullptr) << "a locked level's name is hidden";
+    }
+
+    TapNode(cell);
+    ASSERT_TRUE(StepUntil([&] { return LevelIsLive(); }, 10));
+    EXPECT_EQ(TextOf("Text_Level"), std::to_string(level));
+    Step(0.1);
+    EXPECT_TRUE(ShowsName(TextOf("Text_LevelName"), name));
+    EXPECT_TRUE(FitsItsRect(Shown("Text_LevelName")));
+}
+
+// Level 12 early in the first chapter; 199, the second chapter's finale, with one of the longest names.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelNameJourney,
+                         ::testing::Values(NamedLevel{12, 540, 960}, NamedLevel{199, 540, 960}, NamedLevel{199, 1080, 1920}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.width); });
