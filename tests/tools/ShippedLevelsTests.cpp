@@ -153,7 +153,7 @@ TEST(ShippedLevels, NoTwoLevelsShareABottomOutlineAndNoneAfterThePrologueIsAPlai
 }
 
 // Each chapter rises from its start to its end, with easier levels along the way, and ends on its
-// largest board.
+// largest board, which is also its deepest (after the prologue, four layers or more).
 TEST(ShippedLevels, EachChapterRisesWithBreathersAndEndsOnItsLargestBoard) {
     std::map<int, std::vector<LevelSetChecker::Row>> chapters;
     for (const auto& row : Shipped().rows) chapters[row.chapter].push_back(row);
@@ -162,6 +162,10 @@ TEST(ShippedLevels, EachChapterRisesWithBreathersAndEndsOnItsLargestBoard) {
         for (const auto& row : rows) {
             if (row.level == finale.level) continue;
             EXPECT_LT(row.tiles, finale.tiles) << "level " << row.level << " outgrows its finale " << finale.level;
+            EXPECT_LE(row.layers, finale.layers) << "level " << row.level << " is deeper than its finale " << finale.level;
+        }
+        if (chapter > 0) {
+            EXPECT_GE(finale.layers, 4) << "the finale " << finale.level;
         }
         const std::size_t third = rows.size() / 3;
         double early = 0, late = 0;

@@ -206,7 +206,8 @@ LevelGenerator::Built LevelGenerator::BuildOne(int level, SetSoFar& soFar) const
                     const double height = StackOps::SpanRows(stack) * LevelRules::CARDS_HALFHEIGHT +
                                           2 * LevelRules::CARDS_HALFHEIGHT;
                     const bool awkward = width / height < 0.45 || width / height > 1.6;
-                    const int deeper = 3 * (layers - plan.minLayers);  // the flatter board of two alike
+                    // The flatter board of two alike, but the deeper for a showpiece.
+                    const int deeper = 3 * (plan.showpiece ? plan.maxLayers - layers : layers - plan.minLayers);
                     candidates.push_back({std::abs(tiles - plan.targetTiles) + (trimmed ? 3 : 0) + (awkward ? 4 : 0) + deeper,
                                           order++, std::move(stack), Recipe(level, shape.name, size, depth, variant), size});
                 }

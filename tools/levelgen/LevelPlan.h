@@ -24,6 +24,8 @@ struct LevelPlan {
     double secondsPerPair = 6.0;
     /// An easier level: smaller than the level before it, whatever the curve says.
     bool breather = false;
+    /// A chapter's finale: of two boards alike in size, the deeper one.
+    bool showpiece = false;
 };
 
 }  // namespace LevelTools

@@ -26,13 +26,15 @@ constexpr PrologueLevel PROLOGUE[] = {
 static_assert(sizeof(PROLOGUE) / sizeof(PROLOGUE[0]) == LevelPlanner::PROLOGUE_LEVELS);
 
 // The last level of each chapter is its showpiece: the largest board of the chapter, on a motif
-// kept for it. No other level of the chapter may come as large.
+// kept for it, and the deepest, its upper layers a figure of their own. No other level of the
+// chapter may come as large.
 struct Finale {
     int level;
     const char* shape;
     int minTiles, maxTiles;
+    int layers;  // as deep as the chapter goes, or a layer deeper
 };
-constexpr Finale FINALES[] = {{99, "pavilion", 100, 116}, {199, "castle", 130, 140}, {299, "temple", 130, 140}};
+constexpr Finale FINALES[] = {{99, "pavilion", 100, 116, 4}, {199, "castle", 130, 140, 5}, {299, "temple", 130, 140, 5}};
 
 const Finale* FinaleOf(int level) {
     for (const Finale& finale : FINALES)
@@ -90,7 +92,7 @@ std::vector<LevelPlan> LevelPlanner::Plan(int count) {
                 plan.secondsPerPair = Lerp(4.3, 3.6, t);
         } else {  // chapter 3 and beyond: three to five layers, up to a full pool
             const double t = (level - 200) / 99.0;
-            target = Lerp(104, 130, t);
+            target = Lerp(96, 128, t);
             plan.maxLayers = 3 + static_cast<int>(std::lround(t * 2));
             plan.flowerNum = level < 250 ? 3 : 4;
             plan.pairsPerFace = Lerp(5.5, 4.0, t);
@@ -108,7 +110,9 @@ std::vector<LevelPlan> LevelPlanner::Plan(int count) {
             plan.minTiles = finale->minTiles;
             plan.maxTiles = finale->maxTiles;
             plan.targetTiles = finale->maxTiles;
-            plan.minLayers = std::max(2, plan.minLayers - 1);
+            plan.minLayers = finale->layers - 1;
+            plan.maxLayers = finale->layers;
+            plan.showpiece = true;
         }
         plans.push_back(plan);
     }

@@ -106,7 +106,10 @@ bool Fits(const Figure& figure) { return Width(figure.front()) <= MAX_ART_WIDTH 
 Stack Build(const Motif& motif, int size, int depth, GenRandom& random) {
     const int drawings = static_cast<int>(motif.sizes.size());
     const int drawing = std::clamp(size / VARIATIONS, 0, drawings - 1);
-    Figure figure = Vary(motif.sizes[static_cast<std::size_t>(drawing)], static_cast<Variation>(size % VARIATIONS));
+    Variation variation = static_cast<Variation>(size % VARIATIONS);
+    // A numeral stretched or doubled is no longer the numeral its name says: it is only set on a plinth.
+    if (motif.titledByDrawing && variation != ON_PLINTH) variation = AS_DRAWN;
+    Figure figure = Vary(motif.sizes[static_cast<std::size_t>(drawing)], variation);
     if (!Fits(figure)) figure = motif.sizes[static_cast<std::size_t>(drawing)];
     Stack stack;
     for (const Art& art : figure) {
@@ -118,8 +121,8 @@ Stack Build(const Motif& motif, int size, int depth, GenRandom& random) {
         if (next.empty()) break;
         stack.push_back(std::move(next));
     }
-    // A figure that is not mirror-symmetric also comes facing the other way.
-    if (random.Chance(50) && !Ops::Symmetric(stack)) stack = Ops::MirrorCols(stack);
+    // A figure that is not mirror-symmetric also comes facing the other way; a numeral never does.
+    if (!motif.titledByDrawing && random.Chance(50) && !Ops::Symmetric(stack)) stack = Ops::MirrorCols(stack);
     return stack;
 }
 
@@ -141,9 +144,13 @@ const std::vector<Motif>& Motifs() {
           {{"....#....", "...###...", "#.#####.#", "#########", ".#######.", ".#######.", "#########", "#.#####.#",
             "..##.##.."}}}},
         {"owl", {"Owl", "Night Owl", "Snowy Owl", "Wise Owl", "Barn Owl", "Owlet"}, Rise::Straight,
-         {{{"#...#", "#####", "#####", "#####", ".###.", ".#.#."}},
-          {{"##.....##", ".#######.", "#########", "#########", "#########", ".#######.", ".#######.", "..#####..",
-            "..##.##.."}}}},
+         {{{"#...#", "#####", "#.#.#", "#####", ".###.", ".#.#."}},
+          {// ear tufts, two round eyes over the beak, talons ...
+           {"#.......#", "##.....##", "#########", "#..###..#", "#..###..#", "####.####", "#########", ".#######.",
+            ".#######.", "..#####..", "..#.#.#.."},
+           // ... brows, the face between the eyes, folded wings round the breast
+           {".........", ".........", ".##...##.", ".........", "...###...", "...#.#...", "#..###..#", ".#.###.#.",
+            ".#.###.#.", "...###..."}}}},
         {"rabbit", {"Rabbit", "Moon Rabbit", "Hare", "Snow Hare", "Bunny", "Jade Rabbit"}, Rise::Step,
          {{{"#.#..", "#.#..", "###..", "####.", "#####", "#####", ".###."}},
           {{".##.##...", ".##.##...", ".##.##...", ".#####...", "#######..", "########.", "#########", "#########",
@@ -166,9 +173,12 @@ const std::vector<Motif>& Motifs() {
           {{"#.......#", "##.....##", "###...###", "#########", "#########", ".#######.", "..#####..", "...###...",
             "....#...."}}}},
         {"bear", {"Bear", "Panda", "Honey Bear", "Mountain Bear", "Cub", "Sleepy Bear"}, Rise::Straight,
-         {{{"##.##", "#####", "#####", "#####", ".###."}},
-          {{"##.....##", "##.###.##", ".#######.", "#########", "#########", "#########", ".#######.",
-            "..#####.."}}}},
+         {{{"#...#", "#####", "#.#.#", "#####", ".###."}},
+          {// round ears, two eyes, full cheeks ...
+           {"##.....##", "###...###", ".#######.", "#########", "##.###.##", "#########", "#########", ".#######.",
+            "..#####.."},
+           // ... the inner ears and the snout standing out
+           {".........", ".#.....#.", ".........", ".........", ".........", "...###...", "...###...", "....#...."}}}},
         {"frog", {"Frog", "Tree Frog", "Pond Frog", "Bullfrog", "Lily Frog", "Rain Frog"}, Rise::Step,
          {{{"##.##", "#####", "#####", ".###.", "#...#"}},
           {{".##...##.", "#########", "#########", ".#######.", "#########", "##.###.##", "#.......#"}}}},
@@ -295,23 +305,40 @@ const std::vector<Motif>& Motifs() {
          true},
         // --- showpieces: the upper layers make figures of their own ------------------------------
         {"pavilion", {"Golden Pavilion", "Pavilion of Clouds"}, Rise::Step,
-         {{{"....#....", "...###...", ".#######.", "#########", "..#####..", ".#######.", "#########", "..#####..",
-            ".#######.", "#########", "#########"},
-           {">...##....", ">.######..", ">..####...", ">.######..", ">.######..", ">..####...", ">.######..",
-            ">########."}}},
+         {{// three roofs with eaves over their halls ...
+           {"....#....", "...###...", ".#######.", "#########", "..#####..", ".#######.", "#########", "..#####..",
+            ".#######.", "#########", ".#######."},
+           // ... a smaller pavilion on them ...
+           {".........", ".........", "...###...", "..#####..", ".........", "...###...", "..#####..", ".........",
+            "...###...", "..#####..", "..#####.."},
+           // ... its three halls ...
+           {".........", ".........", "....#....", "...###...", ".........", ".........", "...###...", ".........",
+            ".........", "...###...", "...###..."},
+           // ... and the golden spine through the roofs.
+           {".........", ".........", "....#....", "....#....", ".........", ".........", "....#....", ".........",
+            ".........", "....#....", "....#...."}}},
          false, true},
         {"temple", {"Grand Temple", "Temple of the Sky"}, Rise::Step,
          {{{"....#....", "...###...", "..#####..", "#########", ".#######.", "#########", "##.###.##", "#########",
             "#########"},
            {"....#....", "...###...", "..#####..", ".#######.", "..#####..", ".#######.", ".#.###.#.", ".#######."},
            {"....#....", "...###...", "...###...", "..#####..", "...###...", "..#####..", "...###...", "..#####.."},
-           {".........", "....#....", "....#....", "...###...", "....#....", "...###...", "....#...."}}},
+           {".........", "....#....", "....#....", "...###...", "....#....", "...###...", "....#...."},
+           // the spire's three beads
+           {".........", "....#....", ".........", "....#....", ".........", "....#...."}}},
          false, true},
         {"castle", {"Castle on the Hill", "White Heron Castle"}, Rise::Step,
-         {{{"#.#...#.#", "#########", "#########", "##.###.##", "#########", "#########", "#########", "#########",
-            "#########", "#########"},
-           {".........", "#.#...#.#", "#########", "#..###..#", "#.#####.#", "#.#####.#", "#.#####.#", "#########",
-            "#########", "........."}}},
+         {{// the stone base: corner bastions and the gate between the legs ...
+           {"##.....##", "##.###.##", "#########", ".#######.", ".#######.", ".#######.", ".#######.", "#########",
+            "##.....##", "##.....##"},
+           // ... the keep between its corner turrets ...
+           {"##.....##", "##..#..##", "...###...", "..#####..", "..#####..", "..#####..", "..#####..", ".#.....#.",
+            "##.....##"},
+           // ... its upper storeys ...
+           {"#.......#", "....#....", "...###...", "...###...", "..#####..", "..#####..", "...###..."},
+           {".........", "....#....", "...###...", "...###...", "...###...", "....#...."},
+           // ... and the ridge on top.
+           {".........", "....#....", "....#....", "....#....", "....#...."}}},
          false, true},
     };
     return MOTIFS;

@@ -112,20 +112,20 @@ Stack Terraces(int size, int depth, GenRandom& random) {
     });
 }
 
-// --- towers: two or three columns on a common foot, rising layer by layer -------------------
+// --- towers: two stout towers on a common foot, stepping in as they rise, each under a roof ----
 Stack Towers(int size, int depth, GenRandom& random) {
-    const int n = 2 + random.Range(0, 2);
-    const int tw = n == 3 ? 2 : 2 + random.Range(0, 2);
-    const int th = std::min(10, 3 + size);
-    const int width = n * tw + (n - 1);
-    Cells towers;
-    for (int i = 0; i < n; ++i) towers = Union(towers, Ops::Rect(i * (tw + 1), 0, tw, th));
-    Cells base = Union(towers, Ops::Rect(0, th, width, 1));
+    // Three or four tiles across, so a tower reads as a building and not as a stick.
+    const int tw = 3 + random.Range(0, 2);
+    const int th = std::min(9, 3 + size);
+    const int gap = tw == 4 ? 1 : 1 + random.Range(0, 2);
+    const int width = 2 * tw + gap;
+    const int footRows = 1 + (size % 2);
+    Cells towers = Union(Ops::Rect(0, 0, tw, th), Ops::Rect(tw + gap, 0, tw, th));
+    Cells base = Union(towers, Ops::Rect(0, th, width, footRows));
     return Raise(base, depth, [&, prev = towers](const Cells&, int layer) mutable {
-        Cells next;
-        for (const Cell& p : prev)
-            if (p.r < 2 * (th - layer)) next.insert(p);
-        if (layer == depth - 1 && layer >= 2) next = Ops::PairH(next);  // a roof on each tower
+        // Each course half a tile in on every square of four; the top one a roof along the ridge.
+        Cells next = layer == depth - 1 && layer >= 2 ? Ops::PairH(prev) : Ops::Quad(prev);
+        if (next.empty()) next = Ops::PairH(prev);
         prev = next;
         return next;
     });
@@ -427,7 +427,7 @@ const std::vector<ShapeInfo>& ShapeLibrary::All() {
                                       "Stepped Hall", "Courtyard"}},
             {"ziggurat", 15, Ziggurat, {"Ziggurat", "Stone Stairs", "Altar"}},
             {"terraces", 29, Terraces, {"Rice Terraces", "Hillside", "Tea Slopes", "Vineyard"}},
-            {"towers", 7, Towers, {"Two Pillars", "Three Spires", "Bell Towers", "Chimneys", "Watch Posts"}},
+            {"towers", 6, Towers, {"Twin Towers", "Gate Towers", "Bell Towers", "Watch Posts", "Drum Towers"}},
             {"bridge", 8, Bridge, {"Stone Bridge", "Moon Bridge", "Arched Bridge", "Viaduct", "Garden Bridge"}},
             {"heart", 5, Heart, {"Heart", "Sweetheart", "Open Heart", "Valentine", "Kind Heart"}},
             {"butterfly", 2, Butterfly, {"Butterfly", "Swallowtail", "Moth", "Silk Moth"}},
