@@ -21,6 +21,9 @@
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SoftwareGeometry.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/ui/UiComponents.h"
 
 using namespace sdltest;
 
@@ -630,40 +633,32 @@ TEST_F(RenderTest, AMissingOrBrokenPictureIsDrawnAsAPlaceholder) {
     EXPECT_EQ(log.Count(LogLevel::Error, "gone.png"), 1);
 }
 
-TEST_F(RenderTest, EveryPictureTheGameDrawsFitsTheSoftwareRenderersFirstAtlasAtFullAndHalfSize) {
-    // That renderer's atlas must never grow while the game runs, and every pixel of it is resident:
-    // it is made as large as the shipped pictures need, and no larger than it has to be.
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(PAGODA_MEDIA_DIR)) {
-        // The full backdrop picture is not drawn by the game, which draws its gradient instead.
-        if (entry.path().extension() == ".png" && entry.path().filename() != "Jade.png") files.push_back(entry.path().string());
+TEST_F(RenderTest, TheAtlasGrowsWhileTheWidgetsAreGatheredAndEveryPictureStillShows) {
+    // Thirty pictures of the board fill the first atlas; the pop-up's picture, gathered after
+    // them, makes it grow in the middle of the frame. Drawn on the software renderer.
+    std::vector<Color> colours;
+    for (int i = 0; i < 30; ++i) {
+        Color c{(i % 3) / 2.0f, ((i / 3) % 3) / 2.0f, (i / 9) / 3.0f};
+        colours.push_back(c);
+        auto& sprite = AddSprite(GetScene(), WritePicture(TempDir(), "fill" + std::to_string(i), 300, 300, c),
+                                 {-0.4f + 0.2f * (i % 5), -0.9f + 0.3f * static_cast<float>(i / 5), 0}, 0);
+        sprite.SetSize({0.1f, 0.1f});
     }
-    std::sort(files.begin(), files.end());
-    ASSERT_GT(files.size(), 50u) << "the game's pictures in " << PAGODA_MEDIA_DIR;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_TRUE(renderer);
-    for (bool halved : {false, true}) {
-        SCOPED_TRACE(halved ? "halved" : "full size");
-        SpriteAtlas atlas(renderer, SceneRenderer::SOFTWARE_ATLAS_WIDTH, SceneRenderer::SOFTWARE_ATLAS_HEIGHT);
-        atlas.SetHalved(halved);
-        const int width = atlas.Width(), height = atlas.Height();
-        long long area = 0;
-        for (const std::string& file : files) {
-            Sprite sprite;
-            sprite.name = std::filesystem::path(file).stem().string();
-            sprite.filePath = file;
-            const AtlasRegion* region = atlas.Find(sprite);
-            ASSERT_TRUE(region) << file;
-            area += static_cast<long long>(region->width) * region->height;
-        }
-        EXPECT_EQ(atlas.Width(), width) << "the atlas grew";
-        EXPECT_EQ(atlas.Height(), height) << "the atlas grew";
-        EXPECT_EQ(atlas.Pictures(), static_cast<int>(files.size()));
-        EXPECT_GT(area * 3, static_cast<long long>(width) * height) << "a third of the atlas would do";
+    ui::RegisterUiComponents();
+    Resources::RegisterSprite("Test/Popup", WritePicture(TempDir(), "popup", 400, 400, {1, 1, 1}));
+    Instantiate(*Template::Parse(R"({"name": "Popup", "components": [{"type": "Canvas", "sortingOrder": 10}], "children": [
+        {"name": "Picture", "components": [{"type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "size": [20, 20]},
+         {"type": "Image", "sprite": "Test/Popup"}]}]})", "popup.json"));
+    OffscreenRenderer frame(W, H);
+    frame.Renderer().SetPattern(nullptr);
+    const int firstHeight = frame.Renderer().Atlas().Height();
+    frame.Render(GetScene());
+    EXPECT_GT(frame.Renderer().Atlas().Height(), firstHeight) << "the pop-up's picture did not fit";
+    for (int i = 0; i < 30; ++i) {
+        int x = 10 + 20 * (i % 5), y = 10 + 30 * (i / 5);
+        EXPECT_TRUE(Near(ToRgb(frame.PixelAt(x, y)), ToRgb(colours[static_cast<std::size_t>(i)]))) << "picture " << i;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    EXPECT_TRUE(Near(ToRgb(frame.PixelAt(W - 5, H - 5)), ToRgb(Color{1, 1, 1}))) << "the pop-up's picture, top right";
 }
 
 TEST_F(RenderTest, TransparentPixelsBesideAPictureTakeItsColourTwoPixelsOutAndStayTransparent) {

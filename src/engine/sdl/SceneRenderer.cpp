@@ -53,21 +53,16 @@ bool IsSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// SDL's software renderer crashed drawing the widgets of a frame in which the atlas had just grown
-// (a new, larger texture replacing the old one mid-frame); made from the start with room for every
-// picture the game draws, its atlas never grows while the menus and a level are on screen. (The
-// texture's every pixel is resident there: a square 4096 atlas held 64 MB, of which the pictures
-// fill under a fifth.)
-constexpr int SOFTWARE_ATLAS_WIDTH = SceneRenderer::SOFTWARE_ATLAS_WIDTH;
-constexpr int SOFTWARE_ATLAS_HEIGHT = SceneRenderer::SOFTWARE_ATLAS_HEIGHT;
-// Elsewhere the atlas starts with room for the menus and a whole board's faces, and grows (a
-// texture filled again from the files) only if a game draws more.
+// The atlas starts with room for the menus and a whole board's faces, and grows (a texture filled
+// again from the files) only if a game draws more. A frame's texels are kept in atlas pixels and
+// divided by the atlas's size only when it is painted, so the atlas may grow while the frame is
+// gathered, on every renderer (the software renderer's texture is resident to its last pixel, so
+// one sized for every picture up front cost it 10 MB at 540 x 960).
 constexpr int ATLAS_HEIGHT = 1536;
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _atlas(renderer, IsSoftware(renderer) ? SOFTWARE_ATLAS_WIDTH : SpriteAtlas::WIDEST,
-                                  IsSoftware(renderer) ? SOFTWARE_ATLAS_HEIGHT : ATLAS_HEIGHT),
+    : _renderer(renderer), _atlas(renderer, SpriteAtlas::WIDEST, ATLAS_HEIGHT),
       _text(renderer), _ui(std::make_unique<UiRenderer>(renderer, _atlas, _text)) {
     _software = IsSoftware(renderer);
 }

@@ -26,11 +26,6 @@ class UiRenderer;
 
 class SceneRenderer {
 public:
-    /// The software renderer's atlas at full size (half as wide and tall with halved pictures):
-    /// room for every picture the game draws, so it never grows.
-    static constexpr int SOFTWARE_ATLAS_WIDTH = 4096;
-    static constexpr int SOFTWARE_ATLAS_HEIGHT = 2560;
-
     explicit SceneRenderer(SDL_Renderer* renderer);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
