@@ -364,12 +364,23 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
 
 // -- The mixer opened once the first frame is shown ---------------------------------------------
 
-TEST_F(AudioTest, SoundsAskedForBeforeTheMixerOpensStartAsItOpens) {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    Resources::AddRoot(PAGODA_MEDIA_DIR);
-    auto owned = SdlAudioDevice::OpenLater();
-    SdlAudioDevice& device = *owned;
-    AudioDevice::Install(std::move(owned));
+namespace {
+/// A device opening SDL_mixer later, on SDL's dummy output, installed.
+class LaterMixerTest : public AudioTest {
+protected:
+    LaterMixerTest() {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        Resources::AddRoot(PAGODA_MEDIA_DIR);
+        auto owned = SdlAudioDevice::OpenLater();
+        _device = owned.get();
+        AudioDevice::Install(std::move(owned));
+    }
+    SdlAudioDevice* _device = nullptr;
+};
+}  // namespace
+
+TEST_F(LaterMixerTest, SoundsAskedForBeforeTheMixerOpensStartAsItOpens) {
+    SdlAudioDevice& device = *_device;
     AudioSource& music = Source("Music");
     AudioSource& rain = Source("Rain");
     AudioSource& click = Source("Click");
@@ -408,12 +419,8 @@ TEST_F(AudioTest, SoundsAskedForBeforeTheMixerOpensStartAsItOpens) {
     SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
-TEST_F(AudioTest, AMixerHeldWhileItWaitedOpensHeld) {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    Resources::AddRoot(PAGODA_MEDIA_DIR);
-    auto owned = SdlAudioDevice::OpenLater();
-    SdlAudioDevice& device = *owned;
-    AudioDevice::Install(std::move(owned));
+TEST_F(LaterMixerTest, AMixerHeldWhileItWaitedOpensHeld) {
+    SdlAudioDevice& device = *_device;
     AudioSource& music = Source("Music");
     music.SetClip(Resources::LoadClip("Sound/bgm"));
     music.SetLoop(true);

@@ -56,6 +56,26 @@ protected:
     std::shared_ptr<const Sprite> Square(const std::string& name, Color c, int size = 40) {
         return WritePicture(TempDir(), name, size, size, c);
     }
+    /// Thirty 300-pixel pictures of as many colours, drawn small in five columns, six rows: more
+    /// than fit the first atlas but for the last. Their colours, in order.
+    std::vector<Color> AddThirtyLargePictures() {
+        std::vector<Color> colours;
+        for (int i = 0; i < 30; ++i) {
+            Color c{(i % 3) / 2.0f, ((i / 3) % 3) / 2.0f, (i / 9) / 3.0f};
+            colours.push_back(c);
+            auto& sprite = AddSprite(GetScene(), WritePicture(TempDir(), "big" + std::to_string(i), 300, 300, c),
+                                     {-0.4f + 0.2f * (i % 5), -0.9f + 0.3f * static_cast<float>(i / 5), 0}, 0);
+            sprite.SetSize({0.1f, 0.1f});
+        }
+        return colours;
+    }
+    /// Each of the thirty pictures shows its own colour.
+    static void ExpectThirtyPictures(const OffscreenRenderer& frame, const std::vector<Color>& colours) {
+        for (int i = 0; i < 30; ++i) {
+            int x = 10 + 20 * (i % 5), y = 10 + 30 * (i / 5);
+            EXPECT_TRUE(Near(ToRgb(frame.PixelAt(x, y)), ToRgb(colours[static_cast<std::size_t>(i)]))) << "picture " << i;
+        }
+    }
 
 private:
     std::unique_ptr<OffscreenRenderer> _frame;
@@ -184,21 +204,11 @@ TEST_F(RenderTest, AWholeBoardGoesOutInOneGeometryCall) {
 
 TEST_F(RenderTest, AtlasGrowsAndKeepsEveryPicture) {
     // Thirty large pictures do not fit the first atlas; each must still show its own colour.
-    std::vector<Color> colours;
-    for (int i = 0; i < 30; ++i) {
-        Color c{(i % 3) / 2.0f, ((i / 3) % 3) / 2.0f, (i / 9) / 3.0f};
-        colours.push_back(c);
-        auto& sprite = AddSprite(GetScene(), WritePicture(TempDir(), "big" + std::to_string(i), 300, 300, c),
-                                 {-0.4f + 0.2f * (i % 5), -0.9f + 0.3f * static_cast<float>(i / 5), 0}, 0);
-        sprite.SetSize({0.1f, 0.1f});
-    }
+    const std::vector<Color> colours = AddThirtyLargePictures();
     auto frame = Draw();
     EXPECT_GT(frame->Renderer().Atlas().Width() * frame->Renderer().Atlas().Height(), 1024 * 1024);
     EXPECT_EQ(frame->Renderer().LastStats().geometryCalls, 1);
-    for (int i = 0; i < 30; ++i) {
-        int x = 10 + 20 * (i % 5), y = 10 + 30 * (i / 5);
-        EXPECT_TRUE(Near(ToRgb(frame->PixelAt(x, y)), ToRgb(colours[static_cast<std::size_t>(i)]))) << "picture " << i;
-    }
+    ExpectThirtyPictures(*frame, colours);
 }
 
 namespace {
@@ -636,14 +646,7 @@ TEST_F(RenderTest, AMissingOrBrokenPictureIsDrawnAsAPlaceholder) {
 TEST_F(RenderTest, TheAtlasGrowsWhileTheWidgetsAreGatheredAndEveryPictureStillShows) {
     // Thirty pictures of the board fill the first atlas; the pop-up's picture, gathered after
     // them, makes it grow in the middle of the frame. Drawn on the software renderer.
-    std::vector<Color> colours;
-    for (int i = 0; i < 30; ++i) {
-        Color c{(i % 3) / 2.0f, ((i / 3) % 3) / 2.0f, (i / 9) / 3.0f};
-        colours.push_back(c);
-        auto& sprite = AddSprite(GetScene(), WritePicture(TempDir(), "fill" + std::to_string(i), 300, 300, c),
-                                 {-0.4f + 0.2f * (i % 5), -0.9f + 0.3f * static_cast<float>(i / 5), 0}, 0);
-        sprite.SetSize({0.1f, 0.1f});
-    }
+    const std::vector<Color> colours = AddThirtyLargePictures();
     ui::RegisterUiComponents();
     Resources::RegisterSprite("Test/Popup", WritePicture(TempDir(), "popup", 400, 400, {1, 1, 1}));
     Instantiate(*Template::Parse(R"({"name": "Popup", "components": [{"type": "Canvas", "sortingOrder": 10}], "children": [
@@ -654,10 +657,7 @@ TEST_F(RenderTest, TheAtlasGrowsWhileTheWidgetsAreGatheredAndEveryPictureStillSh
     const int firstHeight = frame.Renderer().Atlas().Height();
     frame.Render(GetScene());
     EXPECT_GT(frame.Renderer().Atlas().Height(), firstHeight) << "the pop-up's picture did not fit";
-    for (int i = 0; i < 30; ++i) {
-        int x = 10 + 20 * (i % 5), y = 10 + 30 * (i / 5);
-        EXPECT_TRUE(Near(ToRgb(frame.PixelAt(x, y)), ToRgb(colours[static_cast<std::size_t>(i)]))) << "picture " << i;
-    }
+    ExpectThirtyPictures(frame, colours);
     EXPECT_TRUE(Near(ToRgb(frame.PixelAt(W - 5, H - 5)), ToRgb(Color{1, 1, 1}))) << "the pop-up's picture, top right";
 }
 
