@@ -1,7 +1,8 @@
 // Drawing only what changed: where two frame lists differ (a table of changes), and a frame kept
-// and redrawn only inside its damage, pixel for pixel the frame drawn whole, through a list of
-// changes a game makes (a text, a tile moved or removed, a pop-up, overlapping sprites, a change
-// under a translucent sprite), with the whole frame drawn where it must be.
+// (in the target itself, or in a texture copied to it) and redrawn only inside its damage, pixel
+// for pixel the frame drawn whole, through a list of changes a game makes (a text, a tile moved or
+// removed, a pop-up, overlapping sprites, a change under a translucent sprite), with the whole
+// frame drawn where it must be.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -155,7 +156,7 @@ TEST(FrameDamage, ScatteredChangesBecomeAFewRectanglesThatHoldThemAll) {
 
 constexpr int W = 240, H = 360;  // 120 pixels a world unit
 
-class PartialRedrawTest : public EngineTest {
+class PartialRedrawTest : public EngineTest, public ::testing::WithParamInterface<RetainedFrame::Keeping> {
 protected:
     PartialRedrawTest() {
         ui::RegisterUiComponents();
@@ -163,6 +164,7 @@ protected:
         AddCamera(GetScene(), 1.5f);
         kept.Renderer().SetPattern(nullptr);
         whole.Renderer().SetPattern(nullptr);
+        kept.Retained()->KeepIn(GetParam());
     }
     Node* Build(const std::string& json, Node* parent = nullptr) { return Instantiate(*Template::Parse(json, "test.json"), parent); }
     std::shared_ptr<const Sprite> Square(const std::string& name, Color c, int size = 40) {
@@ -184,7 +186,16 @@ protected:
     OffscreenRenderer whole{W, H};
 };
 
-TEST_F(PartialRedrawTest, EachChangeRedrawnInItsDamageLooksAsTheWholeFrame) {
+class RenderFallbackTest : public EngineTest {
+protected:
+    RenderFallbackTest() {
+        App().SetScreenSize(W, H);
+        AddCamera(GetScene(), 1.5f);
+    }
+};
+
+TEST_P(PartialRedrawTest, EachChangeRedrawnInItsDamageLooksAsTheWholeFrame) {
+    ASSERT_EQ(kept.Retained()->KeptIn(), GetParam()) << "the software renderer draws into textures";
     SpriteRenderer& red = AddSprite(GetScene(), Square("red", {1, 0, 0}), {-0.4f, 0.5f, 0}, 1);
     SpriteRenderer& blue = AddSprite(GetScene(), Square("blue", {0, 0, 1}), {-0.25f, 0.6f, 0}, 2);
     SpriteRenderer& green = AddSprite(GetScene(), Square("green", {0, 1, 0}), {0.4f, -0.5f, 0}, 3);
@@ -241,11 +252,15 @@ TEST_F(PartialRedrawTest, EachChangeRedrawnInItsDamageLooksAsTheWholeFrame) {
     }
 }
 
-TEST_F(PartialRedrawTest, WithoutRenderTargetsEveryFrameIsDrawnWholeOntoTheTarget) {
-    OffscreenRenderer direct(W, H, true);
-    direct.Retained()->UseTargets(false);
+INSTANTIATE_TEST_SUITE_P(KeptIn, PartialRedrawTest, ::testing::Values(RetainedFrame::Keeping::Window, RetainedFrame::Keeping::Texture),
+                         [](const auto& info) { return info.param == RetainedFrame::Keeping::Window ? "TheTarget" : "ATexture"; });
+
+TEST_F(RenderFallbackTest, KeptNowhereEveryFrameIsDrawnWholeOntoTheTarget) {
+    OffscreenRenderer direct(W, H, true), whole(W, H);
+    direct.Retained()->KeepIn(RetainedFrame::Keeping::Nowhere);
     direct.Renderer().SetPattern(nullptr);
-    AddSprite(GetScene(), Square("red", {1, 0, 0}), {0, 0, 0}, 1);
+    whole.Renderer().SetPattern(nullptr);
+    AddSprite(GetScene(), WritePicture(TempDir(), "red", 40, 40, {1, 0, 0}), {0, 0, 0}, 1);
     for (int i = 0; i < 2; ++i) {
         direct.Render(GetScene());
         whole.Render(GetScene());

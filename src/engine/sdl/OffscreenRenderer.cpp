@@ -24,7 +24,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, bool keepFrames) : _
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
     _scene = std::make_unique<SceneRenderer>(_renderer);
-    if (keepFrames) _retained = std::make_unique<RetainedFrame>(_renderer, _surface->format->format);
+    if (keepFrames) _retained = std::make_unique<RetainedFrame>(_renderer, true, _surface->format->format);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -2,7 +2,7 @@
 // the same pixels every time for the same scene. Headless screenshots (`--screenshot out.png`),
 // tests and the render benchmark draw through it; it uses the window's SceneRenderer, so a
 // screenshot shows what the window would. Made to keep its frames, it draws as the window does:
-// into a kept frame, redrawn only where it changed (RetainedFrame), then copied to the surface.
+// each frame only where it differs from the last (RetainedFrame), which the surface keeps.
 #pragma once
 
 #include <cstdint>

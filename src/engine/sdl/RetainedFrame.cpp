@@ -8,8 +8,14 @@
 #include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/SceneRenderer.h"
 
-RetainedFrame::RetainedFrame(SDL_Renderer* renderer, unsigned pixelFormat)
-    : _renderer(renderer), _format(pixelFormat), _supported(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
+namespace {
+RetainedFrame::Keeping TextureOrNowhere(SDL_Renderer* renderer) {
+    return SDL_RenderTargetSupported(renderer) == SDL_TRUE ? RetainedFrame::Keeping::Texture : RetainedFrame::Keeping::Nowhere;
+}
+}  // namespace
+
+RetainedFrame::RetainedFrame(SDL_Renderer* renderer, bool windowKeepsPixels, unsigned pixelFormat)
+    : _renderer(renderer), _keeping(windowKeepsPixels ? Keeping::Window : TextureOrNowhere(renderer)), _format(pixelFormat) {}
 
 RetainedFrame::~RetainedFrame() {
     if (_target) SDL_DestroyTexture(_target);
@@ -21,21 +27,19 @@ void RetainedFrame::DeviceReset() {
     _valid = false;
 }
 
-void RetainedFrame::UseTargets(bool use) {
+void RetainedFrame::KeepIn(Keeping keeping) {
     DeviceReset();
-    _supported = use && SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
+    _keeping = keeping == Keeping::Texture ? TextureOrNowhere(_renderer) : keeping;
 }
 
 SDL_Texture* RetainedFrame::Target(int width, int height) {
-    if (!_supported) return nullptr;
     if (_target && width == _width && height == _height) return _target;
     if (_target) SDL_DestroyTexture(_target);
     _valid = false;
     _target = SDL_CreateTexture(_renderer, _format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!_target) {
-        // Drawn straight onto the window from now on.
         Log::Warning(std::string("render: no texture to keep the frame in, every frame is drawn whole: ") + SDL_GetError());
-        _supported = false;
+        _keeping = Keeping::Nowhere;
         return nullptr;
     }
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
@@ -45,35 +49,38 @@ SDL_Texture* RetainedFrame::Target(int width, int height) {
     return _target;
 }
 
-void RetainedFrame::Render(SceneRenderer& scene, const Scene& world, const Camera* camera, int width, int height) {
-    scene.Record(world, camera, width, height);
+void RetainedFrame::PaintChanges(SceneRenderer& scene, int width, int height) {
     const FrameList& frame = scene.LastFrame();
-    const long long whole = static_cast<long long>(width) * height;
-    SDL_Texture* target = Target(width, height);
-    if (!target) {
-        scene.Paint();
-        scene.EndFrame();
-        _stats = {Kind::Direct, 0, whole};
-        return;
-    }
     FrameDamage damage;
     if (_valid) damage = FrameDamage::Between(_kept, frame);
     else damage.full = true;
-
-    SDL_Texture* window = SDL_GetRenderTarget(_renderer);
-    SDL_SetRenderTarget(_renderer, target);
     if (damage.full) {
         scene.Paint();
-        _stats = {Kind::Whole, 0, whole};
+        _stats = {Kind::Whole, 0, static_cast<long long>(width) * height};
     } else if (!damage.rects.empty()) {
         scene.Paint(&damage.rects);
         _stats = {Kind::Partial, static_cast<int>(damage.rects.size()), damage.Area()};
     } else {
         _stats = {Kind::Same, 0, 0};
     }
-    SDL_SetRenderTarget(_renderer, window);
-    SDL_RenderCopy(_renderer, target, nullptr, nullptr);
     _kept = frame;
     _valid = true;
+}
+
+void RetainedFrame::Render(SceneRenderer& scene, const Scene& world, const Camera* camera, int width, int height) {
+    scene.Record(world, camera, width, height);
+    SDL_Texture* target = _keeping == Keeping::Texture ? Target(width, height) : nullptr;
+    if (_keeping == Keeping::Window) {
+        PaintChanges(scene, width, height);
+    } else if (target) {
+        SDL_Texture* window = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, target);
+        PaintChanges(scene, width, height);
+        SDL_SetRenderTarget(_renderer, window);
+        SDL_RenderCopy(_renderer, target, nullptr, nullptr);
+    } else {
+        scene.Paint();
+        _stats = {Kind::Direct, 0, static_cast<long long>(width) * height};
+    }
     scene.EndFrame();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/Log.h"
+#include "engine/sdl/KeptBackBuffer.h"
 #include "engine/sdl/NativeWindow.h"
 #include "engine/sdl/RetainedFrame.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -53,7 +54,15 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
         _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!_window) throw SdlFailure("cannot open a window");
         SDL_SetWindowMinimumSize(_window, 180, 320);
-        if (!_options.softwareRenderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!_options.softwareRenderer) {
+            // A GL context from EGL can be asked to keep the window's frame between presents.
+            KeptBackBuffer::PreferEgl();
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+            if (!_renderer) {
+                KeptBackBuffer::FallBackFromEgl();
+                _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+            }
+        }
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) throw SdlFailure("cannot draw in the window");
         // Making the renderer may hide and show the window again; those are not the player's
@@ -63,9 +72,10 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
 
         _engine = std::make_unique<Engine>();
         _scene = std::make_unique<SceneRenderer>(_renderer);
-        // The software renderer draws into the window's surface: the kept frame takes its format.
+        // The software renderer draws into the window's surface: a kept frame takes its format.
         SDL_Surface* pixels = RendererName() == "software" ? SDL_GetWindowSurface(_window) : nullptr;
-        _retained = std::make_unique<RetainedFrame>(_renderer, pixels ? pixels->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+        _retained = std::make_unique<RetainedFrame>(_renderer, KeptBackBuffer::Request(_renderer),
+                                                    pixels ? pixels->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
         _events = std::make_unique<SdlEventTranslator>();
         UpdateSizes();
         if (_options.fullscreen) ToggleFullscreen();
@@ -77,7 +87,9 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
             _ownsAudio = true;
         }
         _engine->SetRenderHook([this] { Present(); });
-        Log::Info("window: " + std::to_string(width) + "x" + std::to_string(height) + " drawn with " + RendererName());
+        const char* kept[] = {"the window", "a texture", "nowhere"};
+        Log::Info("window: " + std::to_string(width) + "x" + std::to_string(height) + " drawn with " + RendererName() +
+                  ", the last frame kept in " + kept[static_cast<int>(_retained->KeptIn())]);
     } catch (...) {
         _retained.reset();
         _scene.reset();
@@ -152,11 +164,13 @@ void SdlApp::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SHOWN:
                     _hidden = false;
                     _resized = true;
+                    _retained->Invalidate();  // the window's pixels may have been made anew
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateSizes();
                     _resized = true;  // the layout follows the new size in a frame of its own
+                    _retained->Invalidate();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: _redraw = true; break;
                 default: break;
@@ -285,6 +299,7 @@ void SdlApp::Draw() {
 }
 
 void SdlApp::PresentBackdrop() {
+    _retained->Invalidate();  // the window no longer holds the last frame
     _scene->RenderBackdrop();
     SDL_RenderPresent(_renderer);
     ++_presented;
