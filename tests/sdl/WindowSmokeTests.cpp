@@ -2,8 +2,9 @@
 // second run opens the window with the hardware renderer (Mesa on Xvfb), shows tiles for two
 // seconds (drawn once, as nothing moves), reads the frame back, checks it shows the board, and
 // quits; and, with no window manager there, fullscreen toggles back and forth with every frame
-// drawn for the real window. Skipped where xvfb-run is
-// not installed (scripts/install-deps installs it with PAGODA_TEST_TOOLS=1).
+// drawn for the real window; a frame redrawn in part in the real window looks as the frame drawn
+// whole. Skipped where xvfb-run is not installed (scripts/install-deps installs it with
+// PAGODA_TEST_TOOLS=1).
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "SdlScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/sdl/RetainedFrame.h"
 #include "engine/sdl/SdlApp.h"
 
 extern char** environ;
@@ -129,4 +131,50 @@ TEST(WindowWithoutWindowManager, FullscreenCoversTheDisplayAndEveryFrameIsDrawnF
         return;
     }
     RunUnderXvfb("WindowWithoutWindowManager.*");
+}
+
+TEST(WindowKeepsItsFrame, ChangesRedrawnInPartInTheRealWindowLookAsTheWholeFrame) {
+    if (std::getenv(CHILD_FLAG)) {
+        Resources::AddRoot(PAGODA_MEDIA_DIR);
+        {
+            SdlAppOptions options;
+            options.audio = false;
+            SdlApp app(options);
+            const char* kept[] = {"the window", "a texture", "nowhere"};
+            std::printf("window kept frame: %s renderer, kept in %s\n", app.RendererName().c_str(),
+                        kept[static_cast<int>(app.Retained().KeptIn())]);
+            AddCamera(app.GetScene(), 4);
+            std::vector<SpriteRenderer*> tiles;
+            for (int i = 0; i < 12; ++i)
+                tiles.push_back(&AddSprite(app.GetScene(), Resources::LoadSprite("Faces/" + std::to_string(i)),
+                                           {-1.71f + 1.14f * (i % 4), 1.52f - 1.52f * (i / 4), 0}, i));
+            app.RunFor(0.3);
+            int partial = 0;
+            for (int step = 0; step < 6; ++step) {
+                // A tile steps across the board, another fades: a few frames each drawn in part.
+                tiles[5]->GetNode().SetLocalPosition({-0.57f + 0.2f * static_cast<float>(step), 0.1f * static_cast<float>(step), 0});
+                tiles[10]->SetColor({1, 1, 1, 1 - 0.15f * static_cast<float>(step)});
+                app.GetEngine().RequestFrame();
+                app.RunFor(0.05);
+                partial += app.Retained().LastStats().kind == RetainedFrame::Kind::Partial;
+            }
+            EXPECT_GE(partial, 5) << "the frames were drawn in part";
+            std::vector<std::uint8_t> shown, whole;
+            int w = 0, h = 0;
+            ASSERT_TRUE(app.ReadPixels(shown, w, h));  // nothing changed: the kept frame, as it is
+            EXPECT_EQ(app.Retained().LastStats().kind, RetainedFrame::Kind::Same);
+            app.Retained().Invalidate();
+            ASSERT_TRUE(app.ReadPixels(whole, w, h));
+            EXPECT_EQ(app.Retained().LastStats().kind, RetainedFrame::Kind::Whole);
+            int differ = 0;
+            for (std::size_t i = 0; i < shown.size(); i += 4)
+                differ += shown[i] != whole[i] || shown[i + 1] != whole[i + 1] || shown[i + 2] != whole[i + 2];
+            EXPECT_EQ(differ, 0) << "pixels of the kept frame unlike the frame drawn whole";
+            Application::Quit();
+            EXPECT_FALSE(app.Frame());
+        }
+        Resources::Reset();
+        return;
+    }
+    RunUnderXvfb("WindowKeepsItsFrame.*");
 }
