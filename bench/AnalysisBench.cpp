@@ -66,9 +66,9 @@ void Solve(benchmark::State& state, bool ours) {
 void SolveOurDeal(benchmark::State& state) { Solve(state, true); }
 void SolvePlainDeal(benchmark::State& state) { Solve(state, false); }
 
-// The five largest shipped levels: 140 tiles (286, 287, 294) and 138 (261, 268).
+// The five largest shipped levels: 140 tiles (299, 199), 128 (292) and 126 (294, 272).
 void LargestLevels(benchmark::internal::Benchmark* b) {
-    for (int level : {286, 287, 294, 261, 268}) b->Arg(level);
+    for (int level : {299, 199, 292, 294, 272}) b->Arg(level);
     b->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(SolveOurDeal)->Apply(LargestLevels);
@@ -97,6 +97,6 @@ void BotGames(benchmark::State& state) {
     state.SetItemsProcessed(games);  // games per second
     state.counters["won"] = benchmark::Counter(static_cast<double>(won) / std::max(games, 1L));
 }
-BENCHMARK(BotGames)->ArgsProduct({{60, 150, 286}, {0, 1}})->ArgNames({"level", "greedy"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BotGames)->ArgsProduct({{60, 150, 299}, {0, 1}})->ArgNames({"level", "greedy"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/headless/HeadlessApp.h"
 
 namespace {
-constexpr int kLevel = 286;  // 140 tiles on six layers
+constexpr int kLevel = 299;  // 140 tiles on five layers
 
 std::string LevelText() {
     std::ifstream in(std::string(PAGODA_ASSETS_DIR) + "/StreamingAssets/level_" + std::to_string(kLevel) + ".dat");
@@ -34,7 +34,7 @@ static void BM_SetUpLevel140(benchmark::State& state) {
     Random::SetFixedSeed(11);
     for (auto _ : state) {
         b.board.UnLoadAllCards();
-        b.board.SetUpLevel(b.text, "level_286.dat");
+        b.board.SetUpLevel(b.text, "level_299.dat");
         state.PauseTiming();
         b.app.Frame();  // sweeps what the iteration left, as the next frame would
         state.ResumeTiming();
@@ -46,7 +46,7 @@ BENCHMARK(BM_SetUpLevel140)->Unit(benchmark::kMicrosecond);
 static void BM_LoadingShuffle140(benchmark::State& state) {
     Board b;
     Random::SetFixedSeed(11);
-    b.board.SetUpLevel(b.text, "level_286.dat");
+    b.board.SetUpLevel(b.text, "level_299.dat");
     for (auto _ : state) {
         b.board.Shuffle(true);
         state.PauseTiming();
@@ -61,7 +61,7 @@ BENCHMARK(BM_LoadingShuffle140)->Unit(benchmark::kMicrosecond);
 static void BM_UpdateUseableStatus140(benchmark::State& state) {
     Board b;
     Random::SetFixedSeed(11);
-    b.board.SetUpLevel(b.text, "level_286.dat");
+    b.board.SetUpLevel(b.text, "level_299.dat");
     for (auto _ : state) {
         b.board.UpdateUseableStatus(false);
         state.PauseTiming();

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLevel = 286;  // 140 tiles
+constexpr int kLevel = 299;  // 140 tiles, the largest board
 
 /// The game in a 140-tile level, its camera settled.
 struct LiveLevel {

@@ -21,7 +21,7 @@
 #include "screens/UIGame.h"
 
 namespace {
-constexpr int kBigLevel = 286;  // 140 tiles
+constexpr int kBigLevel = 299;  // 140 tiles on five layers, the largest board
 
 struct Size {
     int width, height;

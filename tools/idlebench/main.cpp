@@ -4,7 +4,7 @@
 //   - time from starting the program to its first presented frame (median of several starts):
 //     the game's backdrop, and then its first frame of the title (or level) scene,
 //   - resident memory after the settle time, and processor time over the span that follows, with
-//     the game on a still board of `--level` (140 tiles for level 286) and nobody touching it,
+//     the game on a still board of `--level` (140 tiles on five layers for level 299) and nobody touching it,
 //   - frames presented a second during a pair's flight and during a combo, in this process.
 #include <CLI/CLI.hpp>
 
@@ -39,7 +39,7 @@ double Median(std::vector<double> v) {
 
 struct Settings {
     std::string game, empty, assets, media;
-    int level = 286;
+    int level = 299;
     std::uint32_t seed = 7;
     int starts = 5;
     double settle = 5, span = 10;
