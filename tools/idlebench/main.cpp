@@ -7,6 +7,7 @@
 //     the game on a still board of `--level` (140 tiles on five layers for level 299) and nobody touching it,
 //   - frames presented a second during a pair's flight and during a combo, in this process.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
         std::cerr << "idlebench: no display; run it under Xvfb (make idlebench does)\n";
         return 2;
     }
-    std::string dataDir = (fs::temp_directory_path() / "idlebench-data").string();
+    // A folder of this run's own: a game holds its data folder, so two runs at once must not share.
+    std::string dataDir = (fs::temp_directory_path() / ("idlebench-data-" + std::to_string(::getpid()))).string();
     fs::create_directories(dataDir);
     bool allOk = true;
 

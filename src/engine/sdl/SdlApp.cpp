@@ -40,6 +40,12 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a small game need not turn the compositor off
     if (!_options.syntheticTouchMouse) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw SdlFailure("cannot open a window");
+    // The software renderer draws into the window's surface. On X11 SDL would show that surface
+    // through a GL texture, uploaded and drawn whole at every present (on a software GL driver,
+    // most of what a still board costs); X11's own shared-memory image shows it for a copy. Only
+    // where the window system has such an image of its own: elsewhere SDL needs the texture.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     _start = Now();
     try {
         int width = std::max(1, _options.width), height = std::max(1, _options.height);
