@@ -29,11 +29,21 @@ constexpr int IDLE_WAIT_MS = 250;
 constexpr double MAX_WAIT_SECONDS = 1e6;
 // The heap is given back at most this often (seconds), when the loop goes idle.
 constexpr double TRIM_INTERVAL = 5;
+// Blocks this large and larger are mapped on their own (bytes).
+constexpr int LARGE_BLOCK = 128 * 1024;
 
 std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 }  // namespace
 
 SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
+#if defined(__GLIBC__)
+    // Large blocks (a decoded picture, the driver's buffers) are mapped on their own and go back
+    // to the system as they are freed. glibc would otherwise raise that bar after each large free,
+    // and such blocks would then stay in the heap once freed, or in the arena of the thread that
+    // made them (the pictures' decoders): 1.4 MB of a still game's memory.
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
+    mallopt(M_TRIM_THRESHOLD, LARGE_BLOCK);
+#endif
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");        // the click that focuses the window counts
