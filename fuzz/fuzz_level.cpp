@@ -1,9 +1,12 @@
 // A level file's text through the parser and, when it parses, through the board as the game loads
-// it: the face choice and the loader's deal, the layered shuffle and the pre-simulation. One
-// headless engine and one board serve the whole run; every input is unloaded by the next load.
+// it: the face choice and the loader's deal, the layered shuffle and the pre-simulation, then a
+// shuffle the player asks for with its repairs and rescue layout. After each, every tile must
+// stand on the grid. One headless engine and one board serve the whole run; every input is
+// unloaded by the next load.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,6 +28,17 @@ struct Board {
         VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(fuzz::ScratchDir());
     }
 };
+
+/// Aborts, so the fuzzer keeps the input, when a tile stands off the grid.
+void ExpectTilesOnTheGrid(const CardManager& board, const char* when) {
+    const int points = board.RowNum() * board.ColNum();
+    for (auto& [layer, tiles] : board.CurrentAllLevelsCards())
+        for (auto& [index, tile] : tiles)
+            if (index < 0 || index >= points || layer < 0 || tile->Index != index || tile->Layer != layer) {
+                std::fprintf(stderr, "%s: tile %d_%d is off the %d x %d grid\n", when, layer, index, board.RowNum(), board.ColNum());
+                std::abort();
+            }
+}
 
 Board& TheBoard() {
     static auto* board = new Board;  // lives to the end of the process, past libFuzzer's last input
@@ -48,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(fuzz::ScratchDir() + "/level_1.dat", text);
     // The load catches and logs what the face choice refuses; anything escaping it is a fault.
     bool loaded = TheBoard().rig.Load(kLevel, static_cast<std::uint32_t>(size));
-    if (fuzz::Verbose()) std::fprintf(stderr, "load %s, %d tiles on the board\n", loaded ? "done" : "not done", TheBoard().rig.Board().CardsOnBoard());
+    CardManager& board = TheBoard().rig.Board();
+    if (fuzz::Verbose()) std::fprintf(stderr, "load %s, %d tiles on the board\n", loaded ? "done" : "not done", board.CardsOnBoard());
+    if (!loaded) return 0;
+    ExpectTilesOnTheGrid(board, "after the load");
+    board.Shuffle(false);
+    ExpectTilesOnTheGrid(board, "after a shuffle");
     return 0;
 }

@@ -178,8 +178,12 @@ public:
     void Shuffle(bool isAuto);
     void CheckSinglePerLayer(bool isAuto);
     /// The rescue layout: every collected tile onto the bottom layer where each is free, framed
-    /// by the camera once the tiles stand there.
+    /// by the camera once the tiles stand there. A grid too small to hold them so gets layers of
+    /// the same points stacked, each of whole pairs; no tile ever leaves the grid.
     void LayOutFree(bool isAuto);
+    /// The centre points of the rescue layout of `tiles` tiles on one layer, in filling order
+    /// (as many as the tiles, or all one layer holds when that is fewer), all on the grid.
+    std::vector<int> RescueSlots(int tiles) const;
     void ShuffleStrategy_2(bool isAuto);
     /// Face groups of the deal: ordinary faces by first occurrence, then −1 (seasons), then −2 (flowers).
     using CardGroups = SlotMap<int, std::vector<BaseCard*>>;

@@ -114,46 +114,81 @@ void CardManager::LayOutFree(bool isAuto) {
     // one pair and the next, so every tile has an open side and is free. One pair of columns
     // down the middle of the grid while its rows hold them; else as many pairs side by side as
     // make the block fit the view best. Either way the camera then frames the block, so every
-    // tile of it can be reached, zoom or not.
-    const int tiles = static_cast<int>(_shuffuleAllCards.size());
+    // tile of it can be reached, zoom or not. A grid too small to hold every tile so on one layer
+    // gets layers of the same points stacked; no tile ever stands off the grid.
+    const std::vector<int> slots = RescueSlots(static_cast<int>(_shuffuleAllCards.size()));
+    const std::size_t perLayer = slots.size();
+    std::vector<BaseCard*> tiles = _shuffuleAllCards;
+    if (tiles.size() > perLayer) {
+        // Stacked: layer upon layer of the same points, each holding whole pairs, so the top
+        // layer's tiles, all free, pair among themselves and clearing it frees the next.
+        std::stable_sort(tiles.begin(), tiles.end(), [](const BaseCard* a, const BaseCard* b) { return PairingKey(a->ID) < PairingKey(b->ID); });
+    }
+    const std::size_t chunk = perLayer >= 2 ? perLayer - perLayer % 2 : 1;
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+        const int layer = static_cast<int>(k / chunk);
+        if (!_currentAllLayerDict.Contains(layer)) GenerateMapGrid(layer);
+        BaseCard& tile = *tiles[k];
+        MoveCardsLogicalTo(tile, slots[k % chunk], layer, false, true);
+        EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+    }
+    // Framed once the tiles stand at their places: at once, or when the last of them lands.
+    if (isAuto) CheckCameraPos(true, true);
+    else _frameWhenLanded = true;
+}
+
+std::vector<int> CardManager::RescueSlots(int tiles) const {
     const int C = _colPointsNum, R = _rowPointsNum;
-    const int rowsInGrid = std::max(1, (R - 1) / 2);
-    auto rowsFor = [&](int pairs) { return (tiles + 2 * pairs - 1) / (2 * pairs); };
-    int pairs = 1;
-    if (rowsFor(1) > rowsInGrid) {
-        // Pair p stands on columns 5p and 5p + 2 from the first: all within columns 1 to C − 2.
-        const int mostPairs = std::max(1, (C - 5) / 5 + 1);
+    const int rowsInGrid = std::max(0, (R - 1) / 2);  // rows 1, 3, … within the grid's border
+    auto rowsFor = [&](int perRow) { return (tiles + perRow - 1) / perRow; };
+    // Pair p stands on columns 5p and 5p + 2 from the first: all within columns 1 to C − 2. A
+    // single pair down the middle takes columns (C − 1) div 2 and two more: from five columns on.
+    const int mostPairs = C >= 5 ? std::max(1, (C - 5) / 5 + 1) : 0;
+    int pairs = mostPairs == 0 ? 0 : 1;
+    if (mostPairs > 1 && rowsFor(2) > rowsInGrid) {
         const Camera* cam = Camera::Main();
         const float aspect = cam && cam->Aspect() > 0 ? cam->Aspect() : 9.0f / 16.0f;
         float best = 0;
         bool bestFits = false;
         for (int p = 1; p <= mostPairs; ++p) {
             const float width = (5.0f * static_cast<float>(p - 1) + 4.0f) * CARDS_HALFWIDTH + CARDS_XOFFSET;
-            const float height = static_cast<float>(rowsFor(p)) * 2 * CARDS_HALFHEIGHT + CARDS_YOFFSET;
+            const float height = static_cast<float>(rowsFor(2 * p)) * 2 * CARDS_HALFHEIGHT + CARDS_YOFFSET;
             const float need = std::max(width / aspect, height);  // the view's height the block needs
-            const bool fits = rowsFor(p) <= rowsInGrid;          // no row below the grid's
-            if (p == 1 || (fits && !bestFits) || (fits == bestFits && need < best)) {
+            const bool fits = rowsFor(2 * p) <= rowsInGrid;       // no row below the grid's
+            // The best fit in the view among those the grid's rows hold; with none, the widest.
+            if (p == 1 || (fits && !bestFits) || (fits && need < best) || (!bestFits && !fits)) {
                 pairs = p;
                 best = need;
                 bestFits = fits;
             }
         }
     }
-    const int rows = rowsFor(pairs);
-    const int span = 5 * (pairs - 1) + 2;  // from the first column's centre to the last's
-    const int firstCol = pairs == 1 ? (C - 1) / 2 : std::max(1, (C - 1 - span) / 2);
-    const int firstRow = pairs == 1 ? 1 : std::max(1, (R - 1 - 2 * (rows - 1)) / 2);
-    for (int k = 0; k < tiles; ++k) {
-        BaseCard& tile = *_shuffuleAllCards[static_cast<std::size_t>(k)];
-        const int inRow = k % (2 * pairs);
-        const int row = firstRow + 2 * (k / (2 * pairs));
-        const int col = firstCol + 5 * (inRow / 2) + 2 * (inRow % 2);
-        MoveCardsLogicalTo(tile, row * C + col, 0, false, true);
-        EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
+
+    std::vector<int> columns;
+    if (pairs == 0) {
+        columns.push_back((C - 1) / 2);  // too narrow for a pair: one column down the middle
+    } else {
+        const int span = 5 * (pairs - 1) + 2;  // from the first column's centre to the last's
+        const int firstCol = pairs == 1 ? (C - 1) / 2 : std::max(1, (C - 1 - span) / 2);
+        for (int p = 0; p < pairs; ++p) columns.insert(columns.end(), {firstCol + 5 * p, firstCol + 5 * p + 2});
     }
-    // Framed once the tiles stand at their places: at once, or when the last of them lands.
-    if (isAuto) CheckCameraPos(true, true);
-    else _frameWhenLanded = true;
+    const int perRow = static_cast<int>(columns.size());
+    std::vector<int> rows;
+    if (rowsFor(perRow) <= rowsInGrid) {
+        const int used = rowsFor(perRow);
+        const int firstRow = pairs <= 1 ? 1 : std::max(1, (R - 1 - 2 * (used - 1)) / 2);
+        for (int r = 0; r < used; ++r) rows.push_back(firstRow + 2 * r);
+    } else {
+        // More tiles than a layer holds within the border: every second row of the whole grid (a
+        // block reaching past its top or bottom edge covers only points no free-tile test reads),
+        // and the caller stacks layers of them.
+        for (int r = 0; r < R; r += 2) rows.push_back(r);
+    }
+    std::vector<int> slots;
+    for (int r : rows)
+        for (int c : columns) slots.push_back(r * C + c);
+    if (static_cast<int>(slots.size()) > tiles) slots.resize(static_cast<std::size_t>(tiles));
+    return slots;
 }
 
 // [SECTION] Tower flattening

@@ -149,8 +149,10 @@ std::string BoardTest::InconsistencyOf(const CardManager& board) {
             const std::map<int, int>* tiles = covered.Find(layer);
             int expected = 0;
             if (tiles && tiles->count(point)) expected = tiles->at(point);
-            // A point outside the grid is made by the first tile that reaches it and counts only later ones.
-            bool inside = point >= 0 && point < points;
+            // A point outside the grid is made by the first tile that reaches it and counts only
+            // later ones; one above the grid (negative) is never counted down, so it says nothing.
+            if (point < 0) continue;
+            bool inside = point < points;
             if (inside ? count != expected : count > expected)
                 return fmt::format("layer {} point {} counts {} but {} tiles cover it", layer, point, count, expected);
         }
