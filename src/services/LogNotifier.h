@@ -1,5 +1,6 @@
-// Reminders where the desktop has no notification service: each request is written to the log,
-// so a player (or a maintainer) sees what would have been shown and when.
+// Reminders where the desktop has no notification service: each request is written to the
+// game's switchable log (on with the debug switch, like the other services' messages), so a
+// maintainer sees what would have been shown and when, while a player's terminal stays quiet.
 #pragma once
 
 #include "services/INotificationPlatform.h"

@@ -187,6 +187,9 @@ TEST_F(GameAppTest, TheDemoPlayerGoesFromTheTitleThroughTheLevelSelectIntoItsLev
         else EXPECT_EQ(text.rfind("pagoda: ran ", 0), 0u) << "only the levels' lines and the run's summary: " << text;
     }
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 3})) << out.str();
+    // The reminders a headless run cancels at start-up are a service's chatter: not on the
+    // terminal with the shipped configuration (its debug switch off).
+    EXPECT_FALSE(log.Contains("reminder")) << "the log told of reminders";
     // A fresh player: the title's start is the level button, then the prologue's card and level 1's
     // cell; the next levels come from the result's next button.
     std::vector<std::string> events = EventLogs::AppEvents(o.dataDir);

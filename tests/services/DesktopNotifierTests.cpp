@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "framework/LDebug.h"
 #include "services/ServicesTest.h"
 #include "services/INotificationPlatform.h"
 #include "services/desktop/DesktopNotifier.h"
@@ -94,11 +95,19 @@ TEST_F(DesktopNotifierTest, ArgumentsAreNeverReadByAShell) {
 }
 
 TEST_F(DesktopNotifierTest, WithoutTheHelperRemindersGoToTheLog) {
-    DesktopNotifier notifier(TempDir() + "/no-such-helper", StateDir());
-    notifier.SendNotification(1, 5000, "t", "m", {});
-    EXPECT_FALSE(notifier.IsPending(1));
-    EXPECT_TRUE(log.Contains("no reminder helper"));
-    EXPECT_TRUE(log.Contains("reminder 1 in 5000 ms"));
+    // Told as the other services' messages are: in the debug switch's log, and nowhere without it.
+    for (bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "debug on" : "debug off");
+        VantorFramework::LDebug::SetEnable(debug);
+        LogCapture told;
+        DesktopNotifier notifier(TempDir() + "/no-such-helper", StateDir());
+        notifier.SendNotification(1, 5000, "t", "m", {});
+        notifier.CancelNotification(1);
+        EXPECT_FALSE(notifier.IsPending(1));
+        EXPECT_TRUE(told.Contains("no reminder helper"));
+        EXPECT_EQ(told.Contains("reminder 1 in 5000 ms"), debug);
+        EXPECT_EQ(told.Contains("reminder 1 cancelled"), debug);
+    }
 }
 
 #ifdef PAGODA_NOTIFICATION_STAND_IN
