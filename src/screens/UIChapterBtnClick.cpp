@@ -26,6 +26,8 @@
 
 namespace {
 constexpr float kHandFrom = 0.8f, kHandTo = 1.1f, kHandSeconds = 0.5f;
+// Out and back this many times, then it rests at its small size: a still list draws no frames.
+constexpr int kHandLoops = 8;
 }  // namespace
 
 void UIChapterBtnClick::OnConfigure(const nlohmann::json& values) {
@@ -155,7 +157,7 @@ void UIChapterBtnClick::ShowBadge(bool show) {
     Node* hand = &handImage->GetNode();
     hand->SetLocalScale(Vector3{kHandFrom, kHandFrom, kHandFrom});
     _handTween = Tweens::Scale(hand, kHandTo, kHandSeconds);
-    _handTween->SetLoops(-1, LoopType::Yoyo);
+    _handTween->SetLoops(kHandLoops, LoopType::Yoyo);
 }
 
 void UIChapterBtnClick::StopHand() {

@@ -73,7 +73,8 @@ void UILevelBtnClick::UpdateLevelInfo(int level) {
     _levelID = known ? levels[static_cast<std::size_t>(level - 1)] : 0;
     bool frontier = known && level == record.UnLockedMaxLevel();
     checkImage->SetEnabled(frontier);
-    // Only the frontier's ring pulses: a still list draws no frames.
+    // Only the frontier's ring pulses, four times when it is shown, then rests at full strength:
+    // a still list draws no frames.
     if (TweenAnimation* glow = _glow.Get()) {
         if (frontier && !glow->IsPlaying()) glow->Restart();
         if (!frontier) glow->Pause();

@@ -77,6 +77,12 @@ void UIMain::OnShow() {
     AnimationManager::Restart(_animations, "breath");
 }
 
+void UIMain::RestBackdrop() {
+    AnimationManager::Pause(_animations, "drift");
+    AnimationManager::Pause(_animations, "breath");
+    if (ui::ParticleEmitter* motes = paticle.Live()) motes->Stop(true);
+}
+
 void UIMain::CheckMissionDot() {
     bool missions = !ChapterDataModel::Instance().NeedPrologue();
     _btnMission->GetNode().SetActive(missions);
@@ -104,8 +110,12 @@ void UIMain::OnClickLevelBtn() {
     AudioManager::Instance().TryPlaySE(Sound::Sound_CLICK);
     AdManager::Instance().DOT_EVENT("UI_MAINMENU_LEVEL");
     float half = _fadeTime / 2;
-    UIManager::Instance().ShowFade(half, [half] {
+    Ref<UIMain> self = this;
+    UIManager::Instance().ShowFade(half, [half, self] {
         UIManager::Instance().Show(UIPath::UI_LEVELS);
+        // The level select covers the title, which stays current beneath it: its backdrop rests
+        // (drawn on demand, nothing asks for frames) until the title is shown again.
+        if (UIMain* title = self.Live()) title->RestBackdrop();
         VantorFramework::VantorTool::VantorTool::DelayPlayFunction(kHideFadeDelay, [half] {
             UIManager::Instance().HideFade(half, nullptr);
         });

@@ -30,6 +30,9 @@ public:
     void OnClickSettingBtn();
     /// The mission button shows once the prologue is done; its dot while a reward waits.
     void CheckMissionDot();
+    /// Stops the drifting backdrop, the breathing button and the motes while a screen covers
+    /// the title; showing the title starts them again.
+    void RestBackdrop();
 
     ui::ParticleEmitter* Particles() const { return paticle.Get(); }
 

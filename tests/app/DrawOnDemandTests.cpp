@@ -1,8 +1,11 @@
 // The whole game drawn on demand, headless, as the window runs it: a still 140-tile board runs
 // only the frame of its clock's turn each second while nobody touches it, a match animates at the
 // full rate and the board falls still again (camera glide included), and the day's turn at
-// midnight wakes a still game by itself.
+// midnight wakes a still game by itself. Every screen and pop-up at rest (pause, help, missions,
+// settings, the stuck offer, the result, the level select and the chapter list) runs no frame.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <optional>
 #include <utility>
@@ -11,35 +14,94 @@
 #include "app/GameApp.h"
 #include "app/GameManager.h"
 #include "board/CardManager.h"
+#include "data/DataModel.h"
+#include "data/DataModel2.h"
 #include "data/MissionDataModel.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AssetPathManager.h"
+#include "framework/UIManager.h"
+#include "screens/UIChapterBtnClick.h"
 
 namespace {
 const std::string kAssets = std::string(PAGODA_SOURCE_DIR) + "/assets";
 constexpr int kLevel = 199;  // 140 tiles, the second chapter's finale
 
-class DrawOnDemandTest : public SingletonReset {
+/// The game at its title, headless, drawn on demand as the window draws it.
+class StillGameTest : public SingletonReset {
 protected:
-    DrawOnDemandTest() {
+    StillGameTest() {
         Resources::AddRoot(kAssets + "/Resources");
         VantorFramework::AssetPathManager::Instance().SetStreamingAssetsPath(kAssets + "/StreamingAssets");
-        GameManager& game = GameApp::BuildStartScene(GetScene(), kAssets);
+        _game = &GameApp::BuildStartScene(GetScene(), kAssets);
         App().Frame();
-        // Into the level from the title, as a tap would: the title closes behind the fade.
-        game.EnterGame(kLevel);
-        App().StepUntil([this, &game] { return Board().DataLoadDone() && game.IsGame(); }, 10.0);
-        // Frames run until the load's last motion (the deal's flights, the camera) has ended.
-        App().StepUntil([this] { return App().GetEngine().NextFrameIn() > 0; }, 10.0);
     }
-    ~DrawOnDemandTest() override {
+    ~StillGameTest() override {
         Clock::Reset();
         Resources::Reset();
     }
+    GameManager& Game() { return *_game; }
     CardManager& Board() { return CardManager::Instance(); }
+
+    /// Frames run until nothing asks for one now (an entrance, a fade, the camera has ended).
+    bool Arrive(double seconds = 10.0) {
+        return App().StepUntil([this] { return App().GetEngine().NextFrameIn() > 0; }, seconds);
+    }
+    /// Arrives, then idles until half a second passes without a frame (a fade's timed steps
+    /// have run); whether that came within the time.
+    bool Settle(double seconds = 10.0) {
+        if (!Arrive(seconds)) return false;
+        for (double idled = 0; idled < seconds; idled += 0.5)
+            if (App().Idle(0.5) == 0) return true;
+        return false;
+    }
+    /// The widget of that name the player sees now (active, on a shown canvas; of two, the one
+    /// drawn last, on top), or nullptr.
+    Node* Shown(const std::string& name) {
+        Node* found = nullptr;
+        ui::Canvas::Walk(GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
+            if (node.Name() == name) found = &node;
+        });
+        return found;
+    }
+    /// Whether the screen of that path is loaded and showing.
+    static bool Showing(const char* path) {
+        BaseUI* screen = UIManager::Instance().GetUIByName(path);
+        return screen && screen->IsShowing();
+    }
+    /// A click on the first chapter card shown (the prologue's), through the real input path.
+    void TapFirstChapterCard() {
+        Node* card = nullptr;
+        ui::Canvas::Walk(GetScene(), [&](Node& node, const ui::Canvas::WalkState&) {
+            if (!card && node.GetComponent<UIChapterBtnClick>()) card = &node;
+        });
+        ASSERT_TRUE(card) << "no chapter card is shown";
+        App().Click(ui::RectTransform::Of(*card).ScreenCenter());
+    }
+    /// A click on a shown widget, through the real input path.
+    void Tap(const std::string& name) {
+        Node* node = Shown(name);
+        ASSERT_TRUE(node) << "no widget '" << name << "' is shown to tap";
+        App().Click(ui::RectTransform::Of(*node).ScreenCenter());
+    }
+
+private:
+    GameManager* _game = nullptr;
+};
+
+class DrawOnDemandTest : public StillGameTest {
+protected:
+    DrawOnDemandTest() {
+        // Into the level from the title, as a tap would: the title closes behind the fade.
+        Game().EnterGame(kLevel);
+        App().StepUntil([this] { return Board().DataLoadDone() && Game().IsGame(); }, 10.0);
+        // Frames run until the load's last motion (the deal's flights, the camera) has ended.
+        Arrive();
+    }
 
     /// Idles `seconds` (whole seconds) and expects at most one frame per second: the clock's turn.
     void ExpectOnlyTheClock(int seconds) {
@@ -131,4 +193,74 @@ TEST_F(DrawOnDemandTest, AStillGameWakesAtMidnightToTurnTheDay) {
     EXPECT_GE(frames, 1);
     EXPECT_LE(frames, 2);
     EXPECT_EQ(MissionDataModel::Instance().RecordDay(), 15) << "the day turned without anyone touching the game";
+}
+
+TEST_F(DrawOnDemandTest, AnOpenStillDialogOverTheLevelRunsNoFrame) {
+    // Each opened as the player opens it (the board's own way for the stuck offer and the
+    // result; the missions as their button, which the prologue's bar lacks, opens them), left to
+    // finish its entrance, then a second of nobody touching anything. The player has rated the
+    // game, so the result stays on top.
+    DataModel2::Instance().SetHasRated(true);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* shows;  // the dialog's screen
+    };
+    UIManager& screens = UIManager::Instance();
+    const std::vector<Case> cases = {
+        {"pause", [&] { Tap("Button_Pause"); }, DataModel::UI::UI_PAUSE},
+        {"help", [&] { Tap("Button_Pause"); Settle(); Tap("Button_How"); }, DataModel::UI::UI_HELP},
+        {"missions", [&] { screens.Show(DataModel::UI::UI_MISSION); }, DataModel::UI::UI_MISSION},
+        {"stuck offer", [&] {
+             DataModel::Instance().CurrentStuckType = DataModel::StuckType::GameStuck;
+             DataModel::Instance().LevelOver();
+             screens.Show(DataModel::UI::UI_STUCK);
+         }, DataModel::UI::UI_STUCK},
+        {"result", [&] {
+             DataModel::Instance().ResultStatus = ResultStatus::Success;
+             DataModel::Instance().LevelOver();
+             screens.Show(DataModel::UI::UI_RESULT);
+         }, DataModel::UI::UI_RESULT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        EXPECT_TRUE(Settle()) << c.what << " keeps asking: " << App().GetEngine().FrameDemand();
+        EXPECT_TRUE(Showing(c.shows)) << c.what << " is open";
+        EXPECT_EQ(App().Idle(1.0), 0) << c.what << " still asks: " << App().GetEngine().FrameDemand();
+        screens.ClearPopUpStackArray();
+        Settle();
+    }
+}
+
+TEST_F(StillGameTest, TheLevelSelectItsDialogsAndTheFirstHelpAtRestRunNoFrame) {
+    // The title's backdrop drifts for as long as the title is in view; from its start button on,
+    // everything falls still once it has arrived: the title beneath the level select too.
+    App().Step(2.0);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* shows;  // the screen it opens
+        bool closeAfter;    // a pop-up, closed again before the next step
+    };
+    const std::vector<Case> cases = {
+        {"the level select", [&] { Tap("Button_Start"); }, DataModel::UI::UI_LEVELS, false},
+        {"the settings", [&] { Tap("Button_Setting"); }, DataModel::UI::UI_SETTING, true},
+        {"the missions", [&] { UIManager::Instance().Show(DataModel::UI::UI_MISSION); }, DataModel::UI::UI_MISSION, true},
+        {"the prologue's levels", [&] { TapFirstChapterCard(); }, DataModel::UI::UI_LEVELS, false},
+        {"the chapter list again", [&] { Tap("Button_Back"); }, DataModel::UI::UI_LEVELS, false},
+        // Entered as its cell enters it: the first entry of a prologue level opens its help.
+        {"level 1's first-entry help", [&] { Game().EnterGame(1); }, DataModel::UI::UI_HELP, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        EXPECT_TRUE(Settle()) << c.what << " keeps asking: " << App().GetEngine().FrameDemand();
+        EXPECT_TRUE(Showing(c.shows)) << c.what << " is shown";
+        EXPECT_EQ(App().Idle(1.0), 0) << c.what << " still asks: " << App().GetEngine().FrameDemand();
+        if (c.closeAfter) {
+            UIManager::Instance().ClearPopUpStackArray();
+            Settle();
+        }
+    }
 }
