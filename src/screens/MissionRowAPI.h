@@ -11,6 +11,7 @@
 struct MissionRowAPI {
     Ref<ui::Text> txtName;
     Ref<ui::Text> txtProgress;
+    Ref<ui::Text> txtProgressReady;  // the same count on a row ready to collect
     Ref<ui::Text> txtFinish;
     Ref<ui::Text> txtCollect;
     Ref<ui::Text> txtHintNum;

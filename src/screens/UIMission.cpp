@@ -80,6 +80,7 @@ void UIMission::BuildRows() {
         MissionRowAPI api;
         api.txtName = TextBelow(row, "Text_Name");
         api.txtProgress = TextBelow(row, "Text_Progress");
+        api.txtProgressReady = TextBelow(row, "Text_ProgressReady");
         api.txtFinish = TextBelow(row, "Text_Fin");
         api.txtCollect = TextBelow(row, "Text_Collect");
         api.txtGo = TextBelow(row, "Text_Go");
@@ -154,7 +155,10 @@ void UIMission::MissionUpdate() {
         if (ui::Text* t = row.txtName.Live()) t->SetText(Title(m));
         if (ui::Text* t = row.txtFinish.Live()) t->SetText(texts.GetString("Fin"));
         if (ui::Text* t = row.txtCollect.Live()) t->SetText(texts.GetString("Collect"));
-        if (ui::Text* t = row.txtProgress.Live()) t->SetText(CSExtention::FormatWith("{0}/{1}", m.Current(), m.Target));
+        // A row ready to collect shows its full count beside its full bar, as the others show theirs.
+        const std::string progress = CSExtention::FormatWith("{0}/{1}", m.Current(), m.Target);
+        for (const Ref<ui::Text>& text : {row.txtProgress, row.txtProgressReady})
+            if (ui::Text* t = text.Live()) t->SetText(progress);
         if (ui::Text* t = row.txtGo.Live())
             t->SetText(texts.GetString(static_cast<int>(i) == UIMissionBtnClick::VIDEO_MISSION ? "Watch" : "Play"));
         if (ui::Image* bar = row.imgBar.Live())

@@ -87,6 +87,7 @@ TEST_F(MissionJourney, ACollectedMissionPaysOutReadsDoneAfterARestartAndStartsAg
     Open(UI::UI_MISSION);
     EXPECT_EQ(StateOf(WIN_MISSION), "Container_Collect");
     EXPECT_EQ(TextOf(WIN_MISSION, "Text_Name"), "Win 5 levels");
+    EXPECT_EQ(TextOf(WIN_MISSION, "Text_ProgressReady"), "5/5") << "the ready row tells its count beside its full bar";
     EXPECT_EQ(StateOf(0), "Container_Progress");
     EXPECT_EQ(TextOf(0, "Text_Progress"), "0/10");
     EXPECT_FALSE(Manager().IsGame());
