@@ -73,6 +73,25 @@ protected:
         BaseUI* screen = UIManager::Instance().GetUIByName(path);
         return screen && screen->IsShowing();
     }
+    /// A screen or dialog opened as the player opens it: once it has arrived and settled, a
+    /// second of nobody touching anything runs no frame.
+    struct StillCase {
+        const char* what;
+        std::function<void()> open;
+        const char* shows;        // the screen it opens
+        bool closeAfter = false;  // the pop-ups are closed again before the next case
+    };
+    void ExpectStill(const StillCase& c) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        EXPECT_TRUE(Settle()) << c.what << " keeps asking: " << App().GetEngine().FrameDemand();
+        EXPECT_TRUE(Showing(c.shows)) << c.what << " is shown";
+        EXPECT_EQ(App().Idle(1.0), 0) << c.what << " still asks: " << App().GetEngine().FrameDemand();
+        if (c.closeAfter) {
+            UIManager::Instance().ClearPopUpStackArray();
+            Settle();
+        }
+    }
     /// A click on the first chapter card shown (the prologue's), through the real input path.
     void TapFirstChapterCard() {
         Node* card = nullptr;
@@ -201,49 +220,30 @@ TEST_F(DrawOnDemandTest, AnOpenStillDialogOverTheLevelRunsNoFrame) {
     // finish its entrance, then a second of nobody touching anything. The player has rated the
     // game, so the result stays on top.
     DataModel2::Instance().SetHasRated(true);
-    struct Case {
-        const char* what;
-        std::function<void()> open;
-        const char* shows;  // the dialog's screen
-    };
     UIManager& screens = UIManager::Instance();
-    const std::vector<Case> cases = {
-        {"pause", [&] { Tap("Button_Pause"); }, DataModel::UI::UI_PAUSE},
-        {"help", [&] { Tap("Button_Pause"); Settle(); Tap("Button_How"); }, DataModel::UI::UI_HELP},
-        {"missions", [&] { screens.Show(DataModel::UI::UI_MISSION); }, DataModel::UI::UI_MISSION},
+    const std::vector<StillCase> cases = {
+        {"pause", [&] { Tap("Button_Pause"); }, DataModel::UI::UI_PAUSE, true},
+        {"help", [&] { Tap("Button_Pause"); Settle(); Tap("Button_How"); }, DataModel::UI::UI_HELP, true},
+        {"missions", [&] { screens.Show(DataModel::UI::UI_MISSION); }, DataModel::UI::UI_MISSION, true},
         {"stuck offer", [&] {
              DataModel::Instance().CurrentStuckType = DataModel::StuckType::GameStuck;
              DataModel::Instance().LevelOver();
              screens.Show(DataModel::UI::UI_STUCK);
-         }, DataModel::UI::UI_STUCK},
+         }, DataModel::UI::UI_STUCK, true},
         {"result", [&] {
              DataModel::Instance().ResultStatus = ResultStatus::Success;
              DataModel::Instance().LevelOver();
              screens.Show(DataModel::UI::UI_RESULT);
-         }, DataModel::UI::UI_RESULT},
+         }, DataModel::UI::UI_RESULT, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.open();
-        EXPECT_TRUE(Settle()) << c.what << " keeps asking: " << App().GetEngine().FrameDemand();
-        EXPECT_TRUE(Showing(c.shows)) << c.what << " is open";
-        EXPECT_EQ(App().Idle(1.0), 0) << c.what << " still asks: " << App().GetEngine().FrameDemand();
-        screens.ClearPopUpStackArray();
-        Settle();
-    }
+    for (const StillCase& c : cases) ExpectStill(c);
 }
 
 TEST_F(StillGameTest, TheLevelSelectItsDialogsAndTheFirstHelpAtRestRunNoFrame) {
     // The title's backdrop drifts for as long as the title is in view; from its start button on,
     // everything falls still once it has arrived: the title beneath the level select too.
     App().Step(2.0);
-    struct Case {
-        const char* what;
-        std::function<void()> open;
-        const char* shows;  // the screen it opens
-        bool closeAfter;    // a pop-up, closed again before the next step
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StillCase> cases = {
         {"the level select", [&] { Tap("Button_Start"); }, DataModel::UI::UI_LEVELS, false},
         {"the settings", [&] { Tap("Button_Setting"); }, DataModel::UI::UI_SETTING, true},
         {"the missions", [&] { UIManager::Instance().Show(DataModel::UI::UI_MISSION); }, DataModel::UI::UI_MISSION, true},
@@ -252,15 +252,5 @@ TEST_F(StillGameTest, TheLevelSelectItsDialogsAndTheFirstHelpAtRestRunNoFrame) {
         // Entered as its cell enters it: the first entry of a prologue level opens its help.
         {"level 1's first-entry help", [&] { Game().EnterGame(1); }, DataModel::UI::UI_HELP, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.open();
-        EXPECT_TRUE(Settle()) << c.what << " keeps asking: " << App().GetEngine().FrameDemand();
-        EXPECT_TRUE(Showing(c.shows)) << c.what << " is shown";
-        EXPECT_EQ(App().Idle(1.0), 0) << c.what << " still asks: " << App().GetEngine().FrameDemand();
-        if (c.closeAfter) {
-            UIManager::Instance().ClearPopUpStackArray();
-            Settle();
-        }
-    }
+    for (const StillCase& c : cases) ExpectStill(c);
 }
