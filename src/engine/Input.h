@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -49,13 +50,14 @@ public:
     /// `applyQueued` only last frame's presses and releases are cleared; the queue waits.
     void BeginFrame(bool applyQueued = true);
 
-    bool GetMouseButtonDown(int b) const { return Valid(b) && _mouseDown[b]; }
-    bool GetMouseButton(int b) const { return Valid(b) && _mouseHeld[b]; }
-    bool GetMouseButtonUp(int b) const { return Valid(b) && _mouseUp[b]; }
+    bool GetMouseButtonDown(int b) const { return Valid(b) && _mouseDown[static_cast<std::size_t>(b)]; }
+    bool GetMouseButton(int b) const { return Valid(b) && _mouseHeld[static_cast<std::size_t>(b)]; }
+    bool GetMouseButtonUp(int b) const { return Valid(b) && _mouseUp[static_cast<std::size_t>(b)]; }
     Vector2 MousePosition() const { return _mousePosition; }
     Vector2 ScrollDelta() const { return _scroll; }
     int TouchCount() const { return static_cast<int>(_touches.size()); }
-    const Touch& GetTouch(int i) const { return _touches.at(i); }
+    /// The i-th touch; a negative index, as one past the end, throws std::out_of_range.
+    const Touch& GetTouch(int i) const { return _touches.at(static_cast<std::size_t>(i)); }
     const std::vector<Touch>& Touches() const { return _touches; }
     bool GetKeyDown(Key k) const { return _keysDown.count(k) != 0; }
     bool GetKey(Key k) const { return _keysHeld.count(k) != 0; }
