@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "EngineTest.h"
@@ -301,6 +302,48 @@ TEST_F(MixerTest, TheStreamedMusicTakesVolumeAndASecondLongClipIsDecodedBesideIt
     music.Stop();
     other.Play();
     EXPECT_TRUE(_device->Streams(other.Voice()));
+}
+
+TEST_F(MixerTest, AQuietOutputClosesAfterAWhileAndTheNextSoundOpensIt) {
+    ASSERT_NE(_device, nullptr);
+    const double inf = std::numeric_limits<double>::infinity();
+    AudioSource& music = Source("Music");
+    AudioSource& click = Source("Click");
+    music.SetClip(Resources::LoadClip("Sound/bgm"));
+    click.SetClip(Resources::LoadClip("Sound/click"));
+    music.SetLoop(true);
+    music.Play();
+    EXPECT_EQ(_device->RestWhenQuiet(0), inf) << "music sounds";
+    music.Pause();
+    EXPECT_EQ(_device->RestWhenQuiet(100), inf) << "paused music must be able to go on";
+    music.Stop();
+
+    // Quiet from t = 200: asked to come back when the rest is due, then closed.
+    EXPECT_DOUBLE_EQ(_device->RestWhenQuiet(200), SdlAudioDevice::REST_SECONDS);
+    EXPECT_DOUBLE_EQ(_device->RestWhenQuiet(201), SdlAudioDevice::REST_SECONDS - 1);
+    EXPECT_TRUE(_device->IsOpen());
+    EXPECT_EQ(_device->RestWhenQuiet(200 + SdlAudioDevice::REST_SECONDS), inf);
+    EXPECT_TRUE(_device->IsResting());
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the output is closed";
+    EXPECT_FALSE(music.IsPlaying());
+
+    // A sound while resting opens the output again and plays; the music streams again.
+    click.Play();
+    EXPECT_TRUE(_device->IsOpen());
+    EXPECT_TRUE(click.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    music.Play();
+    EXPECT_TRUE(_device->Streams(music.Voice()));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // A sound started during the quiet spell starts the count again.
+    music.Stop();
+    click.Stop();
+    EXPECT_DOUBLE_EQ(_device->RestWhenQuiet(300), SdlAudioDevice::REST_SECONDS);
+    click.Play();
+    click.Stop();
+    EXPECT_DOUBLE_EQ(_device->RestWhenQuiet(302), SdlAudioDevice::REST_SECONDS) << "quiet again only from 302";
+    EXPECT_TRUE(_device->IsOpen());
 }
 
 TEST_F(MixerTest, ManySoundsAtOnceGetMoreChannels) {

@@ -236,7 +236,7 @@ TEST_F(SdlAppTest, AStillSceneIsDrawnAgainOnlyWhenInputOrADueTimerAsks) {
     EXPECT_EQ(a.FramesPresented(), drawn + 1) << "one frame, when the timer is due";
 }
 
-TEST_F(SdlAppTest, TheSoundDeviceOpensOnceTheFirstFrameIsShown) {
+TEST_F(SdlAppTest, TheSoundDeviceOpensOnceTheFirstFrameIsShownAndClosesWhileTheGameIsQuiet) {
     SdlAppOptions options;
     options.audio = true;  // on SDL's dummy output
     app = std::make_unique<SdlApp>(options);
@@ -248,6 +248,14 @@ TEST_F(SdlAppTest, TheSoundDeviceOpensOnceTheFirstFrameIsShown) {
     app->Frame();
     EXPECT_TRUE(device->IsOpen());
     EXPECT_FALSE(device->IsSilent());
+
+    // Nothing sounds: the still loop lets the output close, without drawing a frame for it.
+    const long long drawn = app->FramesPresented();
+    app->RunFor(SdlAudioDevice::REST_SECONDS + 0.5);
+    EXPECT_TRUE(device->IsResting()) << "a quiet game's sound thread stops";
+    EXPECT_EQ(app->FramesPresented(), drawn);
+    AudioDevice::Current().Play(AudioClip{"click", std::string(PAGODA_MEDIA_DIR) + "/Sound/click.wav"}, 1, false);
+    EXPECT_TRUE(device->IsOpen()) << "the next sound opens it again";
 }
 
 TEST_F(SdlAppTest, TheHeapGoesBackToTheSystemWhenTheLoopGoesIdleAtMostEveryFewSeconds) {

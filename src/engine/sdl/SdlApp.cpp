@@ -239,6 +239,9 @@ bool SdlApp::Frame(double longestWait) {
         if (_redraw) Present();  // uncovered: the last frame again, nothing to simulate
         _redraw = false;
         double wait = std::min(longestWait, _lastFrame + in - now);
+        // The sound output closes once the game has been quiet a while; until then the loop
+        // wakes to let it.
+        if (_audio && &AudioDevice::Current() == _audio) wait = std::min(wait, _audio->RestWhenQuiet(now));
         // A host that paces the loop (a browser's animation frames) calls again soon: a frame
         // not yet due is skipped instead of waited for.
         if (_options.pacedByHost) {

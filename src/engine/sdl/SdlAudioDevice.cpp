@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/sdl/MixerLibrary.h"
@@ -52,14 +53,68 @@ bool SdlAudioDevice::OpenOutput(std::shared_ptr<const MixerLibrary> mix, const s
     };
     if (!mix) return silent(loadError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
-    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, CHUNK_FRAMES) != 0) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(why);
     }
     _mix = std::move(mix);
     _state = State::Open;
+    _spec = OpenSpec();
     _channelVoice.assign(static_cast<std::size_t>(_mix->AllocateChannels(FIRST_CHANNELS)), 0);
+    return true;
+}
+
+SdlAudioDevice::Spec SdlAudioDevice::OpenSpec() const {
+    Spec spec;
+    Uint16 format = 0;
+    _mix->QuerySpec(&spec.rate, &format, &spec.channels);
+    spec.format = format;
+    return spec;
+}
+
+double SdlAudioDevice::RestWhenQuiet(double now) {
+    constexpr double never = std::numeric_limits<double>::infinity();
+#ifdef __EMSCRIPTEN__
+    // A browser lets a sound context start only from the player's gesture, so the output that
+    // opened on one stays open (the browser itself quiets a silent context).
+    (void)now;
+    return never;
+#endif
+    if (_state != State::Open) return never;
+    // A paused channel or paused music counts as sounding: it must be able to go on.
+    if (_mix->Playing(-1) != 0 || _mix->PlayingMusic() != 0) {
+        _quietSince = -1;
+        return never;
+    }
+    if (_quietSince < 0 || now < _quietSince) _quietSince = now;
+    if (now - _quietSince < REST_SECONDS) return _quietSince + REST_SECONDS - now;
+    _mix->CloseAudio();  // its sound thread ends with it; decoded clips and streams stay
+    _voiceChannel.clear();
+    std::fill(_channelVoice.begin(), _channelVoice.end(), 0);
+    _streamVoice = 0;
+    _quietSince = -1;
+    _state = State::Resting;
+    return never;
+}
+
+bool SdlAudioDevice::Wake() {
+    if (_mix->OpenAudio(44100, AUDIO_S16SYS, 2, CHUNK_FRAMES) != 0) {
+        Log::Warning(std::string("audio: the sound device did not open again (") + SDL_GetError() + "), the game plays silently");
+        _state = State::Silent;
+        return false;
+    }
+    _state = State::Open;
+    if (Spec spec = OpenSpec(); spec != _spec) {
+        // The output came back in another form (another device): what was decoded for the old
+        // one would play at the wrong speed, so it is decoded again as it is next needed.
+        for (auto& [file, chunk] : _chunks) _mix->FreeChunk(chunk);
+        for (auto& [file, music] : _streams) _mix->FreeMusic(music);
+        _chunks.clear();
+        _streams.clear();
+        _spec = spec;
+    }
+    _mix->AllocateChannels(static_cast<int>(_channelVoice.size()));
     return true;
 }
 
@@ -83,13 +138,16 @@ void SdlAudioDevice::WaitForLoading() {
 
 SdlAudioDevice::~SdlAudioDevice() {
     WaitForLoading();
-    if (_state != State::Open) return;
-    StopAll();
-    _mix->HaltChannel(-1);
-    _mix->HaltMusic();
+    if (!_mix) return;  // the output never opened
+    const bool open = _state == State::Open;
+    if (open) {
+        StopAll();
+        _mix->HaltChannel(-1);
+        _mix->HaltMusic();
+    }
     for (auto& [file, chunk] : _chunks) _mix->FreeChunk(chunk);
     for (auto& [file, music] : _streams) _mix->FreeMusic(music);
-    _mix->CloseAudio();
+    if (open) _mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -138,8 +196,12 @@ bool SdlAudioDevice::StartVoice(VoiceId voice, const AudioClip& clip, float volu
     switch (_state) {
         case State::Waiting: _waiting.push_back({voice, clip, volume, loop, false}); return true;
         case State::Silent: return AudioDevice::StartVoice(voice, clip, volume, loop);
+        case State::Resting:
+            if (!Wake()) return AudioDevice::StartVoice(voice, clip, volume, loop);
+            break;
         case State::Open: break;
     }
+    _quietSince = -1;
     return StartNow(voice, clip, volume, loop);
 }
 
@@ -221,6 +283,7 @@ bool SdlAudioDevice::VoiceSounding(VoiceId voice) const {
         case State::Waiting:  // it sounds as soon as the output opens
             return std::any_of(_waiting.begin(), _waiting.end(), [voice](const Waiting& w) { return w.voice == voice; });
         case State::Silent: return AudioDevice::VoiceSounding(voice);
+        case State::Resting: return false;  // it rested because nothing sounded
         case State::Open: break;
     }
     if (Streams(voice)) return _mix->PlayingMusic() != 0;

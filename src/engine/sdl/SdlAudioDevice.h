@@ -8,6 +8,9 @@
 // of its own meanwhile, and FinishOpening (called once the first frame is on screen) opens the
 // output. Sounds asked for before then wait and start as it opens; when it cannot open, the device
 // goes on as the silent one.
+//
+// A quiet game costs no sound thread: once nothing has sounded for REST_SECONDS the output closes
+// (RestWhenQuiet, asked by the loop before it sleeps), and the next sound opens it again.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +39,19 @@ public:
     /// starts the sounds asked for meanwhile; when either fails, says so once and stays silent.
     /// Does nothing after the first call. Call it on the thread that drives SDL.
     void FinishOpening();
-    /// Whether the output is open (false while it waits, and once it has failed).
+    /// Whether the output is open (false while it waits, while it rests, and once it has failed).
     bool IsOpen() const { return _state == State::Open; }
+    /// Whether the output is closed for quiet, to open again with the next sound.
+    bool IsResting() const { return _state == State::Resting; }
+
+    /// Closes the output when nothing (not even a paused voice) has sounded since REST_SECONDS
+    /// before `now`, a steady clock in seconds. Returns the seconds until it next wants asking:
+    /// infinity while something sounds, or once the output is closed.
+    double RestWhenQuiet(double now);
+    static constexpr double REST_SECONDS = 3;
+    /// Sample frames mixed at a time: a sound starts at most this long after it is asked for
+    /// (46 ms), and the sound thread wakes about 22 times a second while the output is open.
+    static constexpr int CHUNK_FRAMES = 2048;
 
     bool IsSilent() const override { return _state == State::Silent; }
     /// Mixer channels allocated so far (grows when every channel is busy).
@@ -59,11 +73,20 @@ protected:
     void SuspendAll(bool suspended) override;
 
 private:
-    enum class State { Waiting, Open, Silent };
+    enum class State { Waiting, Open, Resting, Silent };
     SdlAudioDevice() = default;
     /// Opens the output on the library; false (and one warning) when there is none.
     bool OpenOutput(std::shared_ptr<const MixerLibrary> mix, const std::string& loadError);
     void WaitForLoading();
+    /// Opens the output again after a rest; false (and the device silent) when it cannot.
+    bool Wake();
+    /// Sample rate, format and channels of the open output, as the mixer reports them.
+    struct Spec {
+        int rate = 0, channels = 0;
+        unsigned format = 0;
+        bool operator==(const Spec&) const = default;
+    };
+    Spec OpenSpec() const;
     bool StartNow(VoiceId voice, const AudioClip& clip, float volume, bool loop);
     Mix_Chunk* Load(const AudioClip& clip);
     /// Starts the clip on the music stream; false when it is not long, the stream is busy or the
@@ -80,6 +103,8 @@ private:
 
     State _state = State::Waiting;
     std::shared_ptr<const MixerLibrary> _mix;
+    Spec _spec;               // the output's, which the decoded clips and opened streams are in
+    double _quietSince = -1;  // when the output was first seen with nothing sounding
     // While waiting: the library loading, and the sounds asked for, in order.
     SDL_Thread* _loading = nullptr;  // an SDL thread, so SDL's per-thread state goes with it
     std::string _library;
