@@ -6,15 +6,21 @@
 //   - resident memory after the settle time, and processor time over the span that follows, with
 //     the game on a still board of `--level` (140 tiles on five layers for level 299) and nobody touching it,
 //   - frames presented a second during a pair's flight and during a combo, in this process.
+// Everything runs on `--cores` of the machine's cores (two by default, as on the machines the
+// game is measured on): a software GL driver starts a drawing thread per core it may use, and
+// each wakes for every frame, so a big machine would count costs a player's does not have.
 #include <CLI/CLI.hpp>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AnimationRate.h"
@@ -106,6 +112,25 @@ void IdleCosts(const Settings& s, const std::string& dataDir, Idle& empty, Idle&
 }
 
 const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
+
+/// Keeps this process, and the programs it starts, on the first `cores` of the cores it may use
+/// (all of them for 0). Returns how many it runs on, out of how many.
+std::pair<int, int> KeepToCores(int cores) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) throw std::runtime_error("cannot read the cores this process may use");
+    const int available = CPU_COUNT(&allowed);
+    if (cores <= 0 || cores >= available) return {available, available};
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        CPU_SET(cpu, &chosen);
+        ++kept;
+    }
+    if (sched_setaffinity(0, sizeof chosen, &chosen) != 0) throw std::runtime_error("cannot keep this process to " + std::to_string(cores) + " cores");
+    return {cores, available};
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,11 +141,13 @@ int main(int argc, char** argv) {
     s.assets = PAGODA_ASSETS_DIR;
     s.media = PAGODA_MEDIA_DIR;
     bool animationOnly = false, processesOnly = false;
+    int cores = 2;
     cli.add_option("--level", s.level, "The still board's level")->capture_default_str();
     cli.add_option("--seed", s.seed, "Its deal")->capture_default_str();
     cli.add_option("--starts", s.starts, "Starts of each program for the first-frame median")->capture_default_str()->check(CLI::Range(1, 50));
     cli.add_option("--settle", s.settle, "Seconds before memory is read and the idle span begins")->capture_default_str();
     cli.add_option("--span", s.span, "Seconds of idle time measured")->capture_default_str();
+    cli.add_option("--cores", cores, "Cores both programs run on (0: all the machine's)")->capture_default_str()->check(CLI::NonNegativeNumber);
     cli.add_flag("--software", s.software, "Draw with SDL's software renderer in both programs");
     cli.add_flag("--animation-only", animationOnly, "Only the frame rates while the board animates");
     cli.add_flag("--processes-only", processesOnly, "Only the idle costs and the first frame");
@@ -135,6 +162,8 @@ int main(int argc, char** argv) {
     bool allOk = true;
 
     try {
+        auto [onCores, ofCores] = KeepToCores(cores);
+        std::printf("idlebench: on %d of the machine's %d cores\n", onCores, ofCores);
         if (!animationOnly) {
             FirstFrame first = FirstFrames(s, dataDir);
             Idle empty, game;
