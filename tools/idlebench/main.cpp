@@ -56,9 +56,10 @@ struct Settings {
 std::vector<std::string> GameArgs(const Settings& s, const std::string& dataDir) {
     return {s.game, "--level", std::to_string(s.level), "--seed", std::to_string(s.seed), "--data-dir", dataDir, "--startup-report"};
 }
-std::vector<std::string> EmptyArgs(const Settings& s) {
+std::vector<std::string> EmptyArgs(const Settings& s, bool textured = false) {
     std::vector<std::string> args{s.empty};
     if (s.software) args.push_back("--software");
+    if (textured) args.push_back("--textured");
     return args;
 }
 std::vector<std::string> Env(const Settings& s) {
@@ -95,14 +96,18 @@ struct Idle {
     double rssMb = 0, cpuPercent = 0;
 };
 
-/// Both programs at once: memory after the settle time, processor time over the span after it.
-void IdleCosts(const Settings& s, const std::string& dataDir, Idle& empty, Idle& game) {
+/// The programs at once: memory after the settle time, processor time over the span after it. The
+/// window that draws one picture shows what the renderer's drawing path itself costs in memory.
+void IdleCosts(const Settings& s, const std::string& dataDir, Idle& empty, Idle& drawing, Idle& game) {
     ProcessProbe e(EmptyArgs(s), Env(s));
+    ProcessProbe d(EmptyArgs(s, true), Env(s));
     ProcessProbe g(GameArgs(s, dataDir), Env(s));
     e.WaitForLine(EMPTY_MARK, 20);
+    d.WaitForLine(EMPTY_MARK, 20);
     if (g.WaitForLine(SCENE_MARK, 20) < 0) std::cerr << "idlebench: the game showed no first frame:\n" << g.Output();
     std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, s.settle - g.Age())));
     empty.rssMb = static_cast<double>(e.ResidentBytes()) / 1e6;
+    drawing.rssMb = static_cast<double>(d.ResidentBytes()) / 1e6;
     game.rssMb = static_cast<double>(g.ResidentBytes()) / 1e6;
     double e0 = e.CpuSeconds(), g0 = g.CpuSeconds(), t0 = MonotonicSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(s.span));
@@ -166,8 +171,8 @@ int main(int argc, char** argv) {
         std::printf("idlebench: on %d of the machine's %d cores\n", onCores, ofCores);
         if (!animationOnly) {
             FirstFrame first = FirstFrames(s, dataDir);
-            Idle empty, game;
-            IdleCosts(s, dataDir, empty, game);
+            Idle empty, drawing, game;
+            IdleCosts(s, dataDir, empty, drawing, game);
             double ratio = first.game / first.empty, above = game.rssMb - empty.rssMb;
             bool cpuOk = game.cpuPercent <= IDLE_CPU_TARGET, rssOk = above <= RSS_ABOVE_TARGET, firstOk = ratio <= FIRST_FRAME_RATIO_TARGET;
             allOk = cpuOk && rssOk && firstOk;
@@ -180,6 +185,8 @@ int main(int argc, char** argv) {
                         first.scene / first.empty);
             std::printf("  %-34s %9.1f MB %9.1f MB %+11.1f MB %+7.0f MB  %s\n", ("resident memory after " + std::to_string(static_cast<int>(s.settle)) + " s").c_str(),
                         empty.rssMb, game.rssMb, above, RSS_ABOVE_TARGET, Verdict(rssOk));
+            std::printf("  %-34s %9.1f MB %12s %+11.1f MB\n", "  beside a window drawing one picture", drawing.rssMb, "",
+                        game.rssMb - drawing.rssMb);
             std::printf("  %-34s %10.2f %% %10.2f %% %14s %8.1f %%  %s\n", ("idle CPU over " + std::to_string(static_cast<int>(s.span)) + " s (of one core)").c_str(),
                         empty.cpuPercent, game.cpuPercent, "", IDLE_CPU_TARGET, Verdict(cpuOk));
         }
