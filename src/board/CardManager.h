@@ -184,6 +184,12 @@ public:
     /// The centre points of the rescue layout of `tiles` tiles on one layer, in filling order
     /// (as many as the tiles, or all one layer holds when that is fewer), all on the grid.
     std::vector<int> RescueSlots(int tiles) const;
+    /// Grows a grid on which no two tiles of one layer can both be free (fewer than three points
+    /// on a side, or two rows and fewer than five columns) to three points on each such side, its
+    /// occupancy and draw orders with it, before the rescue layout; false when it is large enough.
+    bool GrowGridForRescue();
+    /// The rescue layout's order for stacked layers: by pairing key, tiles without a partner first.
+    static void StackOrder(std::vector<BaseCard*>& tiles);
     void ShuffleStrategy_2(bool isAuto);
     /// Face groups of the deal: ordinary faces by first occurrence, then −1 (seasons), then −2 (flowers).
     using CardGroups = SlotMap<int, std::vector<BaseCard*>>;

@@ -51,6 +51,7 @@ void CardManager::Shuffle(bool isAuto) {
     HideHintsEffect();
     PlaySound(DataModel::Sound::Sound_SHUFFLE);
 
+    const int rowsBefore = _rowPointsNum, colsBefore = _colPointsNum;
     _shuffuleAllCards.clear();
     _shuffleAllLayer.clear();
     _shuffleAllIndex.clear();
@@ -89,8 +90,9 @@ void CardManager::Shuffle(bool isAuto) {
 
     // An undo puts a tile back on the point it left. Once tiles stand on points they did not hold
     // before (a flattened tower, the rescue layout), such a point may be covered or taken, so the
-    // last match can no longer be taken back.
-    if (LayoutChangedByShuffle()) ClearHistory();
+    // last match can no longer be taken back; on a grid the rescue has grown, the points it left
+    // are not even numbered as they were.
+    if (LayoutChangedByShuffle() || _rowPointsNum != rowsBefore || _colPointsNum != colsBefore) ClearHistory();
     _shuffuleAllCards.clear();
     _shuffleAllLayer.clear();
     _shuffleAllIndex.clear();
@@ -115,26 +117,65 @@ void CardManager::LayOutFree(bool isAuto) {
     // down the middle of the grid while its rows hold them; else as many pairs side by side as
     // make the block fit the view best. Either way the camera then frames the block, so every
     // tile of it can be reached, zoom or not. A grid too small to hold every tile so on one layer
-    // gets layers of the same points stacked; no tile ever stands off the grid.
+    // gets layers of the same points stacked; no tile ever stands off the grid. A grid too small
+    // to hold a free pair on one layer at all is grown first.
+    const bool grown = GrowGridForRescue();
     const std::vector<int> slots = RescueSlots(static_cast<int>(_shuffuleAllCards.size()));
     const std::size_t perLayer = slots.size();
     std::vector<BaseCard*> tiles = _shuffuleAllCards;
-    if (tiles.size() > perLayer) {
-        // Stacked: layer upon layer of the same points, each holding whole pairs, so the top
-        // layer's tiles, all free, pair among themselves and clearing it frees the next.
-        std::stable_sort(tiles.begin(), tiles.end(), [](const BaseCard* a, const BaseCard* b) { return PairingKey(a->ID) < PairingKey(b->ID); });
-    }
-    const std::size_t chunk = perLayer >= 2 ? perLayer - perLayer % 2 : 1;
+    // One layer when it holds them all; else layer upon layer of the same points, each holding
+    // whole pairs, so the top layer's tiles, all free, pair among themselves and clearing it frees
+    // the next.
+    const bool stacked = tiles.size() > perLayer;
+    if (stacked) StackOrder(tiles);
+    const std::size_t chunk = !stacked ? perLayer : perLayer >= 2 ? perLayer - perLayer % 2 : 1;
     for (std::size_t k = 0; k < tiles.size(); ++k) {
         const int layer = static_cast<int>(k / chunk);
         if (!_currentAllLayerDict.Contains(layer)) GenerateMapGrid(layer);
         BaseCard& tile = *tiles[k];
-        MoveCardsLogicalTo(tile, slots[k % chunk], layer, false, true);
+        MoveCardsLogicalTo(tile, slots[k % chunk], layer, false, !grown);
         EffectMoveTo(tile, kFlightSeconds, !isAuto, false);
     }
     // Framed once the tiles stand at their places: at once, or when the last of them lands.
     if (isAuto) CheckCameraPos(true, true);
     else _frameWhenLanded = true;
+}
+
+void CardManager::StackOrder(std::vector<BaseCard*>& tiles) {
+    // By pairing key, so the chunks of a layer are whole pairs; a tile without a partner (a board
+    // whose faces do not all pair) goes to the bottom, where it cannot split the pairs above.
+    std::stable_sort(tiles.begin(), tiles.end(), [](const BaseCard* a, const BaseCard* b) { return PairingKey(a->ID) < PairingKey(b->ID); });
+    std::vector<BaseCard*> single, paired;
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+        std::size_t end = k;
+        while (end < tiles.size() && PairingKey(tiles[end]->ID) == PairingKey(tiles[k]->ID)) ++end;
+        if ((end - k) % 2 == 1) single.push_back(tiles[k++]);
+        paired.insert(paired.end(), tiles.begin() + static_cast<std::ptrdiff_t>(k), tiles.begin() + static_cast<std::ptrdiff_t>(end));
+        k = end - 1;
+    }
+    tiles = std::move(single);
+    tiles.insert(tiles.end(), paired.begin(), paired.end());
+}
+
+bool CardManager::GrowGridForRescue() {
+    // Two tiles stand free on one layer a row apart in a column from three rows and three columns
+    // on, and side by side in one row from five columns on. Narrower, a tile's block wraps into
+    // the row beside it and closes its own sides; lower and narrower than five, two tiles cannot
+    // both keep a side open. Such a grid grows to three points where it has fewer.
+    const int R = _rowPointsNum, C = _colPointsNum;
+    if (C >= 3 && (R >= 3 || C >= 5)) return false;
+    // Every tile is being laid out afresh: their blocks leave the old grid, and each layer gets a
+    // grid of the new size (without the old one's outside points).
+    for (BaseCard* tile : _shuffuleAllCards)
+        for (int point : Footprint(*tile)) RemoveOccupyIndex(point, tile->Layer);
+    const std::vector<int> layers = _currentAllLayerDict.Keys();
+    _currentAllLayerDict.Clear();
+    _rowPointsNum = std::max(R, 3);
+    _colPointsNum = std::max(C, 3);
+    _sortingOrderByIndex.Clear();
+    SortingIndex();
+    for (int layer : layers) GenerateMapGrid(layer);
+    return true;
 }
 
 std::vector<int> CardManager::RescueSlots(int tiles) const {

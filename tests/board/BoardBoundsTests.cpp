@@ -176,7 +176,8 @@ protected:
 TEST_F(BoardBounds, TheRescueLayoutOfATowerOnASmallGridStaysOnTheGrid) {
     // Four tiles one on the other in the middle of a 3 × 3 grid: only the top one is free, so the
     // load lays the tiles out afresh, and the grid holds two free tiles a layer at most. Or a
-    // tile over another on a grid of two rows, or a board too wide for its rows.
+    // tile over another on a grid of two rows (which the rescue grows by a row), on a grid two
+    // columns wide, or a board too wide for its rows.
     struct Case {
         const char* what;
         int rows, cols;
@@ -188,6 +189,8 @@ TEST_F(BoardBounds, TheRescueLayoutOfATowerOnASmallGridStaysOnTheGrid) {
         {"a tower of four on 3 × 3, one face", 3, 3, {{4}, {4}, {4}, {4}}, 1},
         {"a tower of six on 3 × 4", 3, 4, {{5}, {5}, {5}, {5}, {5}, {5}}, 3},
         {"a tile over another on 2 × 5", 2, 5, {{2}, {2}}, 1},
+        {"a tile over another on 2 × 3", 2, 3, {{1}, {1}}, 1},
+        {"a tower of four on 6 × 2", 6, 2, {{4}, {4}, {6}, {6}}, 2},
         {"a pyramid of ten on 5 × 7", 5, 7, {{8, 10, 12, 22, 24, 26}, {16, 18}, {17}, {17}}, 3},
     };
     for (const Case& c : cases)
@@ -196,15 +199,11 @@ TEST_F(BoardBounds, TheRescueLayoutOfATowerOnASmallGridStaysOnTheGrid) {
             Load({c.what, c.rows, c.cols, c.layers, c.colorNum, 0}, seed);
             if (HasFatalFailure()) return;
             EXPECT_EQ(Fault(true), "");
-            if (c.rows >= 3) {
-                EXPECT_TRUE(Board().CheckCardsCanContinue()) << "the top layer holds a free pair";
-            }
+            EXPECT_TRUE(Board().CheckCardsCanContinue()) << "the top layer holds a free pair";
             Board().Shuffle(false);
             Settle();
             EXPECT_EQ(Fault(true), "");
-            if (c.rows >= 3) {
-                EXPECT_TRUE(Board().CheckCardsCanContinue());
-            }
+            EXPECT_TRUE(Board().CheckCardsCanContinue());
         }
 }
 
@@ -233,10 +232,9 @@ TEST_F(BoardBounds, LoadsShufflesMatchesAndUndoesOfSmallLevelsKeepEveryTileOnThe
                 ASSERT_EQ(Fault(false), "") << "after shuffle " << shuffle;
                 Settle();
                 ASSERT_EQ(Fault(true), "") << "once shuffle " << shuffle << " has landed";
-                // A grid of three by three holds two free tiles a layer; faces come in pairs.
-                if (level.rows >= 3 && level.cols >= 3) {
-                    EXPECT_TRUE(Board().CheckCardsCanContinue()) << "shuffle " << shuffle;
-                }
+                // Faces come in pairs: a shuffle the player asks for leaves a free one, however
+                // small the grid.
+                EXPECT_TRUE(Board().CheckCardsCanContinue()) << "shuffle " << shuffle;
             }
             // A match, a shuffle, then an undo: it brings the pair back only where the shuffle
             // kept the layout, and the board holds together either way.

@@ -724,3 +724,57 @@ TEST_F(BoardShuffle, APlayersShuffleAlwaysLeavesAFreePairWhenTheTilesAllowOne) {
         EXPECT_EQ(withoutAPair, 0) << "of 60 shuffles";
     }
 }
+
+TEST_F(BoardShuffle, TheRescueLayoutFreesAPairOnEverySmallGrid) {
+    // A tower of single tiles, each on its own layer over the grid's middle point: only its top is
+    // free, so the shuffle lays the tiles out afresh. On every small grid, whatever its tiles, the
+    // layout must free a pair whenever the board holds one, and a second shuffle must too. A grid
+    // two points wide, or two high and narrower than five, holds no free pair on one layer as it
+    // is.
+    struct Tiles {
+        const char* what;
+        std::vector<int> faces;  // bottom first
+    };
+    const std::vector<Tiles> towers = {
+        {"one pair", {3, 3}},
+        {"three pairs", {1, 2, 3, 1, 2, 3}},
+        {"two pairs of one face", {5, 5, 5, 5}},
+        {"seasons", {42, 44}},
+        {"an odd tile besides a pair", {1, 1, 2}},
+        {"an odd tile under two pairs", {9, 4, 4, 6, 6}},
+        {"seven pairs", {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (int rows = 2; rows <= 5; ++rows)
+        for (int cols = 2; cols <= 6; ++cols)
+            for (const Tiles& t : towers)
+                for (bool isAuto : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << rows << " × " << cols << ", " << t.what << (isAuto ? ", loading" : ""));
+                    const int layers = static_cast<int>(t.faces.size());
+                    SetUpGrid(rows, cols, layers);
+                    for (int layer = 0; layer < layers; ++layer) PlaceAt(t.faces[static_cast<std::size_t>(layer)], rows / 2, cols / 2, layer);
+                    ASSERT_LE(FreeFaces().size(), 1u);
+                    const auto faces = FaceCounts(Board());
+
+                    for (int shuffle = 0; shuffle < 2; ++shuffle) {
+                        SCOPED_TRACE(shuffle == 0 ? "the first shuffle" : "the second");
+                        Board().Shuffle(isAuto && shuffle == 0);
+                        EXPECT_TRUE(Board().CheckCardsCanContinue()) << "a free pair, as the board tells it";
+                        EXPECT_EQ(FaceCounts(Board()), faces);
+                        ASSERT_EQ(BoardInconsistency(), "");
+                        Settle();
+                        std::map<int, int> freeKeys;
+                        bool pair = false;
+                        for (int face : FreeFaces()) pair = pair || ++freeKeys[CardManager::PairingKey(face)] == 2;
+                        EXPECT_TRUE(pair) << "a free pair after the statuses are taken again";
+                        for (BaseCard* tile : TilesInMapOrder(Board())) {
+                            SCOPED_TRACE(testing::Message() << "tile " << tile->Layer << "_" << tile->Index);
+                            EXPECT_TRUE(tile->RowIndex >= 0 && tile->RowIndex < Board().RowNum() && tile->ColIndex >= 0 && tile->ColIndex < Board().ColNum())
+                                << "on the grid";
+                            EXPECT_EQ(tile->cardObj->LocalPosition(), CardManager::HomePosition(*tile));
+                            if (tile->Status == CardStatus::CanUse) {
+                                EXPECT_EQ(Board().FindTouchedCard(ScreenPointOf(*tile)), tile) << "a tap on a free tile finds it";
+                            }
+                        }
+                    }
+                }
+}
