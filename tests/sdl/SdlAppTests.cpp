@@ -113,6 +113,23 @@ TEST_F(SdlAppTest, LosingFocusPausesUnlessTheGameRunsInTheBackground) {
     EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false}));
 }
 
+TEST_F(SdlAppTest, AWindowThatLosesFocusBeforeItsFirstFrameStillShowsTheGame) {
+    // Another window taking the focus while the game starts must not leave only the backdrop.
+    SdlAppOptions options;
+    options.audio = false;
+    app = std::make_unique<SdlApp>(options);
+    app->GetScene().CreateNode("Probe")->AddComponent<Probe>(seen);
+    app->PresentBackdrop();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    app->Frame();
+    EXPECT_TRUE(app->GetEngine().App().paused);
+    EXPECT_GE(app->FirstFrameSeconds(), 0) << "the game's first frame is on screen";
+    const int updates = seen.updates;
+    app->GetEngine().RequestFrame();
+    app->Frame();
+    EXPECT_EQ(seen.updates, updates) << "and then it waits, paused";
+}
+
 TEST_F(SdlAppTest, RunningInTheBackgroundIgnoresFocusButNotMinimising) {
     SdlAppOptions options;
     options.runInBackground = true;

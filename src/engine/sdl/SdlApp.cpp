@@ -218,7 +218,8 @@ bool SdlApp::Frame(double longestWait) {
     if (_engine->App().quitRequested) _quit = true;
     if (_quit) return false;
 
-    if (_hidden || (_unfocused && !_options.runInBackground)) {
+    // A window that lost the focus before its first frame still shows the game, not the backdrop.
+    if (_hidden || (_unfocused && !_options.runInBackground && _firstFrameSeconds >= 0)) {
         // Nothing moves while paused: show the last frame again when the window asks for it, and
         // otherwise sleep until something happens.
         if (_redraw && !_hidden) Present();
