@@ -53,7 +53,8 @@ idlebench: deps
 	@PAGODA_TEST_TOOLS=1 bash scripts/install-deps
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build/release -j $(JOBS) --target pagoda idlebench
-	xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/tools/idlebench/idlebench $(ARGS)
+	@# Wide enough for the game in the middle and the yardstick windows in a corner, apart.
+	xvfb-run -a -s "-screen 0 2560x1080x24" ./build/release/tools/idlebench/idlebench $(ARGS)
 
 # The fairness of the shipped set: every level loaded FAIR_LOADS times on the real board, each deal
 # judged by the exact solver; a level proven solvable on fewer than 99 % of its loads fails. Also

@@ -5,7 +5,9 @@
 // the renderer's drawing path costs before a program draws anything of its own (a software GL
 // driver compiles its drawing code then).
 // With --software the window's pixels reach the screen as the game's do then, without GL.
-//   idlebench-empty [--software] [--textured] [--width 540 --height 960]
+// --corner opens it in the screen's top left corner instead of its middle, out of another window's
+// way (with no window manager the focus goes to the window under the pointer).
+//   idlebench-empty [--software] [--textured] [--corner] [--width 540 --height 960]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -13,16 +15,17 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    bool software = false, textured = false;
+    bool software = false, textured = false, corner = false;
     int width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--software") software = true;
         else if (arg == "--textured") textured = true;
+        else if (arg == "--corner") corner = true;
         else if (arg == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
         else if (arg == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: idlebench-empty [--software] [--textured] [--width W --height H]\n");
+            std::fprintf(stderr, "usage: idlebench-empty [--software] [--textured] [--corner] [--width W --height H]\n");
             return 2;
         }
     }
@@ -31,7 +34,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "idlebench-empty: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    const int at = corner ? 0 : SDL_WINDOWPOS_CENTERED;
+    SDL_Window* window = SDL_CreateWindow("empty", at, at, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) {

@@ -56,8 +56,10 @@ struct Settings {
 std::vector<std::string> GameArgs(const Settings& s, const std::string& dataDir) {
     return {s.game, "--level", std::to_string(s.level), "--seed", std::to_string(s.seed), "--data-dir", dataDir, "--startup-report"};
 }
-std::vector<std::string> EmptyArgs(const Settings& s, bool textured = false) {
+/// `beside`: the window opens in a corner, so that a game started with it keeps the focus.
+std::vector<std::string> EmptyArgs(const Settings& s, bool textured = false, bool beside = false) {
     std::vector<std::string> args{s.empty};
+    if (beside) args.push_back("--corner");
     if (s.software) args.push_back("--software");
     if (textured) args.push_back("--textured");
     return args;
@@ -99,8 +101,8 @@ struct Idle {
 /// The programs at once: memory after the settle time, processor time over the span after it. The
 /// window that draws one picture shows what the renderer's drawing path itself costs in memory.
 void IdleCosts(const Settings& s, const std::string& dataDir, Idle& empty, Idle& drawing, Idle& game) {
-    ProcessProbe e(EmptyArgs(s), Env(s));
-    ProcessProbe d(EmptyArgs(s, true), Env(s));
+    ProcessProbe e(EmptyArgs(s, false, true), Env(s));
+    ProcessProbe d(EmptyArgs(s, true, true), Env(s));
     ProcessProbe g(GameArgs(s, dataDir), Env(s));
     e.WaitForLine(EMPTY_MARK, 20);
     d.WaitForLine(EMPTY_MARK, 20);
