@@ -465,13 +465,7 @@ TEST_P(LevelNameJourney, ALevelsNameShowsUnderItsCellAndUnderItsNumberInTheGame)
     ASSERT_FALSE(name.empty());
     GivePlayer(Progress(level - 1, 2, level));
     StartGame(GetParam().width, GetParam().height);
-    StartToLevelSelect();
-    Settle();
-    const int chapter = level <= 10 ? 0 : level <= 99 ? 1 : level <= 199 ? 2 : 3;
-    ASSERT_NE(ChapterCell(chapter), nullptr);
-    TapNode(ChapterCell(chapter));
-    Settle();
-    ASSERT_TRUE(IsShown("Container_Level"));
+    ASSERT_NO_FATAL_FAILURE(OpenChapterOf(level));
     // The list glides to the frontier level and comes to rest.
     ASSERT_TRUE(StepUntil([&] { return LevelCell(level) != nullptr; }, 3));
     Step(1.5);
@@ -498,3 +492,59 @@ TEST_P(LevelNameJourney, ALevelsNameShowsUnderItsCellAndUnderItsNumberInTheGame)
 INSTANTIATE_TEST_SUITE_P(Levels, LevelNameJourney,
                          ::testing::Values(NamedLevel{12, 540, 960}, NamedLevel{199, 540, 960}, NamedLevel{199, 1080, 1920}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.width); });
+
+namespace {
+struct Opening {
+    int frontier;
+    int width, height;
+};
+class LevelListOpening : public MenuTest, public ::testing::WithParamInterface<Opening> {};
+
+/// `part` lies wholly inside `view` or wholly outside it (an edge shared counts as outside): a
+/// row the list shows is never cut at its edges.
+::testing::AssertionResult WholeOrUnseen(const Rect& part, const Rect& view) {
+    constexpr float slack = 0.5f;  // a pixel's rounding
+    const bool outside = part.x + part.width <= view.x + slack || part.x >= view.x + view.width - slack ||
+                         part.y + part.height <= view.y + slack || part.y >= view.y + view.height - slack;
+    const bool inside = part.x >= view.x - slack && part.x + part.width <= view.x + view.width + slack && part.y >= view.y - slack &&
+                        part.y + part.height <= view.y + view.height + slack;
+    if (outside || inside) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "y " << part.y << " to " << part.y + part.height << " is cut by the list's edge (y " << view.y
+                                         << " to " << view.y + view.height << ")";
+}
+}  // namespace
+
+// Opened at the frontier, the level list comes to rest with every row it shows whole: the title
+// bar above cuts no cell and no name of the row before the frontier's, the bottom bar none of the
+// last row shown. Deep in a chapter, near its end (where the list stops at its last rows) and at
+// its start.
+TEST_P(LevelListOpening, TheListComesToRestWithEveryRowItShowsWhole) {
+    const int level = GetParam().frontier;
+    GivePlayer(Progress(level - 1, 3, level, true));
+    StartGame(GetParam().width, GetParam().height);
+    ASSERT_NO_FATAL_FAILURE(OpenChapterOf(level));
+    ui::ScrollList& list = Levels().LevelList();
+    ASSERT_TRUE(StepUntil([&] { return !list.IsMoving(); }, 5)) << "the glide to the frontier ends";
+    // The names come from the level files, read after the list is shown.
+    ASSERT_TRUE(StepUntil([&] { return !TextIn(LevelCell(level - 1), "Text_Name").empty() && TextIn(LevelCell(level - 1), "Text_Name") != "<not shown>"; }, 2));
+
+    const Rect view = ui::RectTransform::Of(list.GetNode()).ScreenRect();
+    Node* frontier = LevelCell(level);
+    ASSERT_NE(frontier, nullptr);
+    EXPECT_TRUE(InView(frontier, list));
+    int names = 0;
+    for (auto& [item, cell] : list.VisibleCells()) {
+        SCOPED_TRACE(testing::Message() << "item " << item << " of the chapter");
+        EXPECT_TRUE(WholeOrUnseen(ui::RectTransform::Of(*cell).ScreenRect(), view)) << "its cell";
+        if (Node* name = ShownIn(cell, "Text_Name")) {
+            EXPECT_TRUE(WholeOrUnseen(ui::RectTransform::Of(*name).ScreenRect(), view)) << "its name";
+            ++names;
+        }
+    }
+    EXPECT_GT(names, 0) << "the levels won show their names";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frontiers, LevelListOpening,
+                         ::testing::Values(Opening{150, 540, 960}, Opening{150, 1080, 1920}, Opening{97, 540, 960}, Opening{195, 1080, 1920},
+                                           Opening{14, 540, 960}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.frontier) + "At" + std::to_string(info.param.width); });

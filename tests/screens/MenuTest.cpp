@@ -63,6 +63,16 @@ void MenuTest::StartToLevelSelect() {
     if (IsShown("Button_NewGame")) Tap("Button_NewGame");
 }
 
+void MenuTest::OpenChapterOf(int level) {
+    StartToLevelSelect();
+    Settle();
+    const int chapter = level <= 10 ? 0 : level <= 99 ? 1 : level <= 199 ? 2 : 3;
+    ASSERT_NE(ChapterCell(chapter), nullptr) << "chapter " << chapter;
+    TapNode(ChapterCell(chapter));
+    Settle();
+    ASSERT_TRUE(IsShown("Container_Level"));
+}
+
 AutoPlayer& MenuTest::DemoPlayer(int levels) {
     auto* player = Game().GetScene().CreateNode("AutoPlayer")->AddComponent<AutoPlayer>();
     player->Setup(levels, demoLines, 3);

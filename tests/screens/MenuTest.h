@@ -30,6 +30,9 @@ protected:
     /// The title's start as a player takes it to the level select: a returning player is asked
     /// whether to continue the last game and chooses a level instead.
     void StartToLevelSelect();
+    /// From the title to the level list of the chapter holding `level`, by the start button and
+    /// that chapter's card, with the fades ended (the list may still glide).
+    void OpenChapterOf(int level);
 
     /// The demo player, playing the boards from now on (and the result's next, while it has
     /// levels to play); its lines go to `demoLines`.

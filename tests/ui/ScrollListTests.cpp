@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "WidgetTest.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Resources.h"
@@ -216,6 +218,42 @@ TEST_F(ScrollListTest, BeingActivatedIsAnnounced) {
     List().DelOnActivated.Subscribe([&] { ++heard; });
     node->SetActive(true);
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(ScrollListTest, ARowGlidedOrRefilledToTheTopShowsNothingOfTheRowBefore) {
+    // Rows of 100 in a view of 400, 20 apart. Padded 10 at the top, a row at the top stands 10
+    // below the edge, as the first row does; padded 60, deeper than the gap, it stands 20 below,
+    // where the foot of the row before meets the edge.
+    for (float padTop : {10.0f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << "padded " << padTop);
+        Build(fmt::format(R"({{"name": "Padded{0}", "components": [{{"type": "RectTransform", "size": [600, 400]}},
+            {{"type": "ScrollList", "totalCount": 30, "refs": {{"cell": {{"template": "Prefabs/UI/Cell_Row"}}}}}}],
+          "children": [{{"name": "PaddedContent{0}", "components": [{{"type": "RectTransform"}},
+            {{"type": "GridLayout", "cellSize": [600, 100], "spacing": [0, 20], "padding": [0, 0, {0}, 10], "constraint": "FixedColumnCount",
+             "constraintCount": 1}}]}}]}})",
+                          padTop));
+        auto& list = *GetScene().Find(fmt::format("Padded{}", padTop))->GetComponent<ui::ScrollList>();
+        App().Frame();
+        const float gap = std::min(padTop, 20.0f);
+        list.ScrollToCell(5, 100000);
+        App().Step(0.1);
+        EXPECT_FLOAT_EQ(list.ScrollOffset(), padTop + 5 * 120 - gap);
+        list.RefillCells(8);
+        EXPECT_FLOAT_EQ(list.ScrollOffset(), padTop + 8 * 120 - gap);
+        ui::Canvas::LayoutAll(GetScene());
+        const Rect view = list.GetNode().GetComponent<ui::RectTransform>()->ScreenRect();
+        for (auto& [item, cell] : list.VisibleCells()) {
+            const Rect r = cell->GetComponent<ui::RectTransform>()->ScreenRect();
+            if (item == 7) {
+                EXPECT_NEAR(r.y, view.y + view.height + (20 - gap) * 0.5f, 0.01f) << "the row before ends at the edge or above it";
+            }
+            if (item == 8) {
+                EXPECT_NEAR(r.y + r.height, view.y + view.height - gap * 0.5f, 0.01f) << "half a canvas unit a pixel";
+            }
+        }
+        list.RefillCells(0);
+        EXPECT_FLOAT_EQ(list.ScrollOffset(), 0) << "the first row stands under the padding";
+    }
 }
 
 TEST_F(ScrollListTest, AListOfSeveralColumnsFillsRowsAcross) {

@@ -68,6 +68,15 @@ ScrollList::Geometry ScrollList::Measure() const {
     return g;
 }
 
+float ScrollList::RowAtTop(int item, const Geometry& g) const {
+    const int row = std::clamp(item, 0, std::max(0, _totalCount - 1)) / g.columns;
+    // A row at the top stands where the first row stands at the list's top, the padding above it,
+    // unless the padding is deeper than the gap between rows: the foot of the row before would
+    // then show at the edge, so the row stands a gap below it instead.
+    const float offset = row == 0 ? 0 : g.padTop + static_cast<float>(row) * g.Pitch() - std::min(g.padTop, g.spacing.y);
+    return std::clamp(offset, 0.0f, std::max(0.0f, g.contentHeight - g.viewHeight));
+}
+
 float ScrollList::MaxScrollOffset() const {
     Geometry g = Measure();
     return std::max(0.0f, g.contentHeight - g.viewHeight);
@@ -194,12 +203,7 @@ void ScrollList::RefillCells(int startItem) {
     for (int item : all) Release(item);
     _gliding = false;
     _velocity = 0;
-    Geometry g = Measure();
-    int row = std::clamp(startItem, 0, std::max(0, _totalCount - 1)) / g.columns;
-    if (RectTransform* content = ContentRect()) {
-        float offset = std::clamp(static_cast<float>(row) * g.Pitch(), 0.0f, std::max(0.0f, g.contentHeight - g.viewHeight));
-        content->SetAnchoredPosition({content->AnchoredPosition().x, offset});
-    }
+    if (RectTransform* content = ContentRect()) content->SetAnchoredPosition({content->AnchoredPosition().x, RowAtTop(startItem, Measure())});
     PositionCells();
     UpdateCells();
 }
@@ -210,9 +214,7 @@ void ScrollList::RefreshCells() {
 }
 
 void ScrollList::ScrollToCell(int index, float speed) {
-    Geometry g = Measure();
-    int row = std::clamp(index, 0, std::max(0, _totalCount - 1)) / g.columns;
-    _glideTarget = std::clamp(static_cast<float>(row) * g.Pitch(), 0.0f, std::max(0.0f, g.contentHeight - g.viewHeight));
+    _glideTarget = RowAtTop(index, Measure());
     _glideSpeed = std::max(speed, 1.0f);
     _gliding = true;
     _velocity = 0;
@@ -224,7 +226,8 @@ void ScrollList::ScrollBy(float units) {
     _glideTarget = std::clamp(from + units, 0.0f, MaxScrollOffset());
     _glideSpeed = std::max(std::fabs(_glideTarget - ScrollOffset()) / SCROLL_BY_SECONDS, 1.0f);
     _gliding = true;
-    _velocity = 0;    Engine::Current().RequestFrame();
+    _velocity = 0;
+    Engine::Current().RequestFrame();
 }
 
 // [SECTION] Dragging

@@ -34,7 +34,9 @@ public:
     /// Every visible cell is told its item again (the data behind it changed).
     void RefreshCells();
     /// Glides until item `index`'s row is at the top (as far as the list goes), at `speed` canvas
-    /// units a second; a drag stops it.
+    /// units a second; a drag stops it. At the top, no part of the row before it is in view: cells
+    /// that draw beyond their rectangle (a caption under a tile) need the grid's spacing to hold
+    /// what they draw there.
     void ScrollToCell(int index, float speed);
     /// Glides `units` further down the list (up when negative), as the mouse wheel does: a glide
     /// under way is extended, so quick notches add up into one smooth movement.
@@ -94,6 +96,8 @@ private:
         float Pitch() const { return cell.y + spacing.y; }
     };
     Geometry Measure() const;
+    /// The scroll offset at which item `item`'s row is at the top, as far as the list goes.
+    float RowAtTop(int item, const Geometry& g) const;
     /// Gives the rows in view their cells and takes them from rows out of view.
     void UpdateCells();
     Node* TakeCell();
