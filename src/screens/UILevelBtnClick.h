@@ -36,8 +36,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The name's largest and smallest sizes (canvas units); a longer name ends in an ellipsis.
-    static constexpr int NAME_FONT_SIZE = 30, NAME_MIN_FONT_SIZE = 22;
+    /// The name's largest and smallest sizes (canvas units): the smallest type the game reads
+    /// well at, so a longer name ends in an ellipsis rather than shrinking.
+    static constexpr int NAME_FONT_SIZE = 36, NAME_MIN_FONT_SIZE = 36;
 
 private:
     void ShowName();
