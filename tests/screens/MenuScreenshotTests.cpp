@@ -14,7 +14,9 @@
 #include "data/DataModel2.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/ui/ScrollList.h"
 #include "framework/UIManager.h"
+#include "screens/UILevels.h"
 
 namespace {
 
@@ -86,7 +88,11 @@ TEST_P(MenuScreenshot, LevelsOpenedAtTheFrontier) {
     UIManager::Instance().Close(DataModel::UI::UI_LEVELS, false);
     DataModel2::Instance().IsChapUI = false;  // as the result screen's way back to the levels
     UIManager::Instance().Show(DataModel::UI::UI_LEVELS);
-    SettleAndRest();
+    Settle();
+    // Taken once the glide to the frontier has ended and the names, read after the list is
+    // shown, stand under the cells.
+    ASSERT_TRUE(StepUntil([&] { return !Levels().LevelList().IsMoving(); }, 5)) << "the list comes to rest";
+    ASSERT_TRUE(StepUntil([&] { return TextIn(LevelCell(141), "Text_Name") != "<not shown>" && !TextIn(LevelCell(141), "Text_Name").empty(); }, 2));
     ASSERT_TRUE(IsShown("Container_Level"));
     Shoot("levels-frontier");
 }
