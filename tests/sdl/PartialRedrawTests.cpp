@@ -10,6 +10,7 @@
 
 #include "EngineTest.h"
 #include "SdlScene.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/FrameDamage.h"
@@ -166,6 +167,7 @@ protected:
         whole.Renderer().SetPattern(nullptr);
         kept.Retained()->KeepIn(GetParam());
     }
+    ~PartialRedrawTest() override { Resources::Reset(); }
     Node* Build(const std::string& json, Node* parent = nullptr) { return Instantiate(*Template::Parse(json, "test.json"), parent); }
     std::shared_ptr<const Sprite> Square(const std::string& name, Color c, int size = 40) {
         return WritePicture(TempDir(), name, size, size, c);
@@ -202,6 +204,9 @@ TEST_P(PartialRedrawTest, EachChangeRedrawnInItsDamageLooksAsTheWholeFrame) {
     SpriteRenderer& veil = AddSprite(GetScene(), Square("white", {1, 1, 1}, 60), {0.45f, -0.45f, 0}, 4);
     veil.SetColor({1, 1, 1, 0.5f});  // translucent, over the green one
     SpriteRenderer& lone = AddSprite(GetScene(), Square("yellow", {1, 1, 0}), {0.5f, 0.9f, 0}, 5);
+    // A tile face, drawn smaller than its picture: a damage that cuts it must not move its pixels.
+    Resources::AddRoot(PAGODA_MEDIA_DIR);
+    AddSprite(GetScene(), Resources::LoadSprite("Faces/3"), {-0.5f, -0.2f, 0}, 0).GetNode().SetLocalScale({0.25f, 0.25f, 1});
     Build(R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Clock", "components": [{"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1],
                  "anchoredPosition": [0, -4], "size": [120, 30]},
@@ -221,6 +226,7 @@ TEST_P(PartialRedrawTest, EachChangeRedrawnInItsDamageLooksAsTheWholeFrame) {
         {"nothing changed", [] {}, RetainedFrame::Kind::Same},
         {"the clock's text changed", [&] { clock.SetText("00:08"); }, fonts ? RetainedFrame::Kind::Partial : RetainedFrame::Kind::Same},
         {"a tile moved", [&] { lone.GetNode().SetLocalPosition({0.3f, 0.85f, 0}); }, RetainedFrame::Kind::Partial},
+        {"a tile moved over part of a face", [&] { lone.GetNode().SetLocalPosition({-0.4f, -0.1f, 0}); }, RetainedFrame::Kind::Partial},
         {"a tile removed", [&] { lone.GetNode().SetActive(false); }, RetainedFrame::Kind::Partial},
         {"overlapping sprites changed places", [&] {
              red.SetSortingOrder(2);

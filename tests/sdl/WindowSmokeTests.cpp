@@ -1,5 +1,6 @@
 // The real window under a virtual X display: the test runs itself again under xvfb-run, the
-// second run opens the window with the hardware renderer (Mesa on Xvfb), shows tiles for two
+// second run opens the window with the renderer the machine calls for, then with GL (Mesa on Xvfb)
+// and with SDL's software renderer, shows tiles for two
 // seconds (drawn once, as nothing moves), reads the frame back, checks it shows the board, and
 // quits; and, with no window manager there, fullscreen toggles back and forth with every frame
 // drawn for the real window; a frame redrawn in part in the real window looks as the frame drawn
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -21,6 +23,7 @@
 #include "SdlScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/sdl/GraphicsDevices.h"
 #include "engine/sdl/RetainedFrame.h"
 #include "engine/sdl/SdlApp.h"
 
@@ -67,12 +70,22 @@ TEST(WindowSmoke, RealWindowUnderXvfbDrawsTheBoardAndQuitsCleanly) {
     if (std::getenv(CHILD_FLAG)) {
         // The run inside the virtual display.
         Resources::AddRoot(PAGODA_MEDIA_DIR);
-        {
+        using Renderer = SdlAppOptions::Renderer;
+        for (Renderer renderer : {Renderer::Automatic, Renderer::Hardware, Renderer::Software}) {
             SdlAppOptions options;
             options.audio = false;
+            options.renderer = renderer;
             SdlApp app(options);
+            SCOPED_TRACE(app.RendererName());
             std::printf("window smoke: renderer %s, screen %dx%d\n", app.RendererName().c_str(), app.GetEngine().App().screenWidth,
                         app.GetEngine().App().screenHeight);
+            if (renderer == Renderer::Software) {
+                EXPECT_EQ(app.RendererName(), "software");
+            }
+            if (renderer == Renderer::Automatic && !std::getenv("SDL_RENDER_DRIVER")) {
+                EXPECT_EQ(app.RendererName() == "software", !GraphicsDevices::Present())
+                    << "GL on a graphics device, SDL's software renderer without one";
+            }
             AddCamera(app.GetScene(), 4);
             for (int i = 0; i < 12; ++i)
                 AddSprite(app.GetScene(), Resources::LoadSprite("Faces/" + std::to_string(i)), {-1.71f + 1.14f * (i % 4), 1.52f - 1.52f * (i / 4), 0}, i);
@@ -93,6 +106,8 @@ TEST(WindowSmoke, RealWindowUnderXvfbDrawsTheBoardAndQuitsCleanly) {
             EXPECT_GT(p[0] + p[1] + p[2], 3 * 200) << "a tile face where the board is";
             Application::Quit();
             EXPECT_FALSE(app.Frame());
+            Resources::Reset();  // the next window loads its pictures afresh
+            Resources::AddRoot(PAGODA_MEDIA_DIR);
         }
         Resources::Reset();
         return;
@@ -107,6 +122,7 @@ TEST(WindowWithoutWindowManager, FullscreenCoversTheDisplayAndEveryFrameIsDrawnF
         // cannot be trusted after a request.
         SdlAppOptions options;
         options.audio = false;
+        options.renderer = SdlAppOptions::Renderer::Hardware;
         SdlApp app(options);
         auto real = [&] {
             std::pair<int, int> size;
@@ -136,10 +152,12 @@ TEST(WindowWithoutWindowManager, FullscreenCoversTheDisplayAndEveryFrameIsDrawnF
 TEST(WindowKeepsItsFrame, ChangesRedrawnInPartInTheRealWindowLookAsTheWholeFrame) {
     if (std::getenv(CHILD_FLAG)) {
         Resources::AddRoot(PAGODA_MEDIA_DIR);
-        {
+        for (auto renderer : {SdlAppOptions::Renderer::Hardware, SdlAppOptions::Renderer::Software}) {
             SdlAppOptions options;
             options.audio = false;
+            options.renderer = renderer;
             SdlApp app(options);
+            SCOPED_TRACE(app.RendererName());
             const char* kept[] = {"the window", "a texture", "nowhere"};
             std::printf("window kept frame: %s renderer, kept in %s\n", app.RendererName().c_str(),
                         kept[static_cast<int>(app.Retained().KeptIn())]);
@@ -167,11 +185,21 @@ TEST(WindowKeepsItsFrame, ChangesRedrawnInPartInTheRealWindowLookAsTheWholeFrame
             ASSERT_TRUE(app.ReadPixels(whole, w, h));
             EXPECT_EQ(app.Retained().LastStats().kind, RetainedFrame::Kind::Whole);
             int differ = 0;
-            for (std::size_t i = 0; i < shown.size(); i += 4)
-                differ += shown[i] != whole[i] || shown[i + 1] != whole[i + 1] || shown[i + 2] != whole[i + 2];
-            EXPECT_EQ(differ, 0) << "pixels of the kept frame unlike the frame drawn whole";
+            int minX = w, minY = h, maxX = -1, maxY = -1, most = 0;
+            for (std::size_t i = 0; i < shown.size(); i += 4) {
+                const bool d = shown[i] != whole[i] || shown[i + 1] != whole[i + 1] || shown[i + 2] != whole[i + 2];
+                differ += d;
+                if (!d) continue;
+                const int x = static_cast<int>(i / 4) % w, y = static_cast<int>(i / 4) / w;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(shown[i + c] - whole[i + c]));
+            }
+            EXPECT_EQ(differ, 0) << "pixels of the kept frame unlike the frame drawn whole, in " << minX << "," << minY << " to " << maxX
+                                 << "," << maxY << ", by up to " << most;
             Application::Quit();
             EXPECT_FALSE(app.Frame());
+            Resources::Reset();
+            Resources::AddRoot(PAGODA_MEDIA_DIR);
         }
         Resources::Reset();
         return;

@@ -99,7 +99,7 @@ AnimationRates MeasureAnimation(const std::string& assetsDir, const std::string&
 
     SdlAppOptions options;
     options.audio = false;
-    options.softwareRenderer = software;
+    options.renderer = software ? SdlAppOptions::Renderer::Software : SdlAppOptions::Renderer::Automatic;
     options.runInBackground = true;  // Xvfb gives the window no focus
     SdlApp app(options);
     AnimationRates rates;

@@ -19,11 +19,13 @@ RetainedFrame::RetainedFrame(SDL_Renderer* renderer, bool windowKeepsPixels, uns
 
 RetainedFrame::~RetainedFrame() {
     if (_target) SDL_DestroyTexture(_target);
+    if (_scratch) SDL_DestroyTexture(_scratch);
 }
 
 void RetainedFrame::DeviceReset() {
     if (_target) SDL_DestroyTexture(_target);
-    _target = nullptr;
+    if (_scratch) SDL_DestroyTexture(_scratch);
+    _target = _scratch = nullptr;
     _valid = false;
 }
 
@@ -32,21 +34,33 @@ void RetainedFrame::KeepIn(Keeping keeping) {
     _keeping = keeping == Keeping::Texture ? TextureOrNowhere(_renderer) : keeping;
 }
 
+SDL_Texture* RetainedFrame::TargetTexture(SDL_Texture*& texture, int width, int height) {
+    int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) return texture;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(_renderer, _format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
 SDL_Texture* RetainedFrame::Target(int width, int height) {
     if (_target && width == _width && height == _height) return _target;
-    if (_target) SDL_DestroyTexture(_target);
     _valid = false;
-    _target = SDL_CreateTexture(_renderer, _format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!_target) {
+    if (!TargetTexture(_target, width, height)) {
         Log::Warning(std::string("render: no texture to keep the frame in, every frame is drawn whole: ") + SDL_GetError());
         _keeping = Keeping::Nowhere;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(_target, SDL_ScaleModeNearest);
     _width = width;
     _height = height;
     return _target;
+}
+
+SDL_Texture* RetainedFrame::Scratch(int width, int height) {
+    if (SDL_RenderTargetSupported(_renderer) != SDL_TRUE) return nullptr;
+    return TargetTexture(_scratch, width, height);
 }
 
 void RetainedFrame::PaintChanges(SceneRenderer& scene, int width, int height) {
@@ -54,11 +68,16 @@ void RetainedFrame::PaintChanges(SceneRenderer& scene, int width, int height) {
     FrameDamage damage;
     if (_valid) damage = FrameDamage::Between(_kept, frame);
     else damage.full = true;
+    SDL_Texture* scratch = nullptr;
+    if (!damage.full && !damage.rects.empty() && !scene.ClipsExactly()) {
+        scratch = Scratch(width, height);
+        damage.full = !scratch;  // with nowhere to paint uncut pictures, the frame is drawn whole
+    }
     if (damage.full) {
         scene.Paint();
         _stats = {Kind::Whole, 0, static_cast<long long>(width) * height};
     } else if (!damage.rects.empty()) {
-        scene.Paint(&damage.rects);
+        scene.Paint(&damage.rects, scratch);
         _stats = {Kind::Partial, static_cast<int>(damage.rects.size()), damage.Area()};
     } else {
         _stats = {Kind::Same, 0, 0};

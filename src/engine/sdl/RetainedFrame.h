@@ -6,6 +6,10 @@
 // turns once a second redraws the clock's digits, not the board. The whole frame is drawn instead
 // for the first frame, after a resize or a loss of the renderer's textures, when the damage is
 // large, and straight onto the window where the renderer can keep no frame at all.
+//
+// SDL's software renderer samples a scaled picture cut by a clip otherwise than the whole picture,
+// so there a damaged rectangle is painted into a scratch texture with the pictures uncut (only
+// their own clips) and copied over pixel for pixel: the frame stays exactly the frame drawn whole.
 #pragma once
 
 #include "engine/sdl/FrameList.h"
@@ -62,12 +66,17 @@ private:
     /// The texture for a width × height frame, made (and the kept frame forgotten) when the size
     /// changes; nullptr when the renderer cannot draw into one.
     SDL_Texture* Target(int width, int height);
+    /// The scratch texture the software renderer paints damaged rectangles in, made as needed.
+    SDL_Texture* Scratch(int width, int height);
+    /// `texture` as a width × height target of the kept frame's format (made again for another size).
+    SDL_Texture* TargetTexture(SDL_Texture*& texture, int width, int height);
     /// Paints the frame recorded in `scene` as it differs from the kept one.
     void PaintChanges(SceneRenderer& scene, int width, int height);
 
     SDL_Renderer* _renderer;
     Keeping _keeping;
     SDL_Texture* _target = nullptr;
+    SDL_Texture* _scratch = nullptr;
     int _width = 0, _height = 0;
     unsigned _format;
     bool _valid = false;

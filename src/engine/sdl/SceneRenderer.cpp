@@ -217,7 +217,7 @@ void SceneRenderer::Record(const Scene& scene, const Camera* camera, int width, 
     _frame.atlasVersion = AtlasVersion();
 }
 
-void SceneRenderer::Paint(const std::vector<PixelBox>* rects) {
+void SceneRenderer::Paint(const std::vector<PixelBox>* rects, SDL_Texture* scratch) {
     _stats.geometryCalls = 0;
     _stats.vertices = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -227,21 +227,37 @@ void SceneRenderer::Paint(const std::vector<PixelBox>* rects) {
         PaintItems(_frame, nullptr);
         return;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    const bool uncut = scratch && !ClipsExactly();
     for (const PixelBox& r : *rects) {
         if (r.Empty()) continue;
         // As a clear would, only inside the rectangle (a clear ignores the clip).
         const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (uncut) SDL_SetRenderTarget(_renderer, scratch);
         SDL_RenderSetClipRect(_renderer, &area);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(_renderer, &area);
-        PaintItems(_frame, &r);
+        PaintItems(_frame, &r, uncut);
+        if (!uncut) continue;
+        // The rectangle as painted, pixel for pixel (the scratch copies without blending), before
+        // the next one's uncut pictures spill over it.
+        SDL_SetRenderTarget(_renderer, target);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, scratch, &area, &area);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
-void SceneRenderer::PaintItems(const FrameList& frame, const PixelBox* within) {
+void SceneRenderer::PaintItems(const FrameList& frame, const PixelBox* within, bool uncut) {
     // The clip the renderer has now; a run of atlas triangles shares one.
     std::optional<PixelBox> current = within ? std::optional<PixelBox>(*within) : std::nullopt;
+    // A texture copied at its own size, to whole pixels, is the same pixels under any clip.
+    auto atOwnSize = [](const FrameItem& item) {
+        int w = 0, h = 0;
+        return item.kind != FrameItem::Kind::AtlasTriangles && SDL_QueryTexture(item.texture, nullptr, nullptr, &w, &h) == 0 &&
+               static_cast<float>(w) == item.width && static_cast<float>(h) == item.height && item.x == std::floor(item.x) &&
+               item.y == std::floor(item.y);
+    };
     auto clipTo = [&](const std::optional<PixelBox>& clip) {
         if (clip == current) return;
         FlushTriangles(frame);
@@ -259,7 +275,7 @@ void SceneRenderer::PaintItems(const FrameList& frame, const PixelBox* within) {
         std::optional<PixelBox> clip = item.clip;
         if (within) {
             if (!item.bounds.Overlaps(*within)) continue;
-            clip = clip ? clip->Intersect(*within) : *within;
+            if (!uncut || atOwnSize(item)) clip = clip ? clip->Intersect(*within) : *within;
         }
         clipTo(clip);
         if (item.kind == FrameItem::Kind::AtlasTriangles) {

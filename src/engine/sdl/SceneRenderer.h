@@ -37,8 +37,13 @@ public:
     /// Gathers the frame into LastFrame() without drawing it.
     void Record(const Scene& scene, const Camera* camera, int width, int height);
     /// Draws the recorded frame onto the current target: whole, or only inside `rects` (each
-    /// cleared first, then drawn with just the items that touch it).
-    void Paint(const std::vector<PixelBox>* rects = nullptr);
+    /// cleared first, then drawn with just the items that touch it). Where a clip changes how
+    /// pictures are drawn (!ClipsExactly), the rectangles are painted in `scratch`, a texture of
+    /// the target's size and format, with the pictures uncut, and copied onto the target.
+    void Paint(const std::vector<PixelBox>* rects = nullptr, SDL_Texture* scratch = nullptr);
+    /// Whether a picture drawn under a clip gives, inside it, the pixels of the picture drawn
+    /// whole. Not so on SDL's software renderer, whose scaled copies sample from where the clip cuts.
+    bool ClipsExactly() const { return !_software; }
     /// After the frame is on its target: texts left undrawn for a while leave the cache.
     void EndFrame();
     const FrameList& LastFrame() const { return _frame; }
@@ -80,8 +85,9 @@ private:
     /// and again only when the size or the pattern changes: a full-screen blend of the lattice
     /// every frame is the most expensive thing it would do. Other renderers draw it with the frame.
     void RecordBackground(int width, int height);
-    /// Draws `frame`'s items (only those touching `within`, clipped to it, when given).
-    void PaintItems(const FrameList& frame, const PixelBox* within);
+    /// Draws `frame`'s items (only those touching `within`, when given, and clipped to it unless
+    /// `uncut`: then only pictures copied at their own size, which a clip cannot change, are).
+    void PaintItems(const FrameList& frame, const PixelBox* within, bool uncut = false);
     void FlushTriangles(const FrameList& frame);
     /// Changes only when the atlas may hold other pictures at the same texels.
     std::uint64_t AtlasVersion() const;

@@ -12,6 +12,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/Log.h"
+#include "engine/sdl/GraphicsDevices.h"
 #include "engine/sdl/KeptBackBuffer.h"
 #include "engine/sdl/NativeWindow.h"
 #include "engine/sdl/RetainedFrame.h"
@@ -70,7 +71,7 @@ SdlApp::SdlApp(SdlAppOptions options) : _options(std::move(options)) {
         _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!_window) throw SdlFailure("cannot open a window");
         SDL_SetWindowMinimumSize(_window, 180, 320);
-        if (!_options.softwareRenderer) {
+        if (DrawsWithGl()) {
             // A GL context from EGL can be asked to keep the window's frame between presents.
             KeptBackBuffer::PreferEgl();
             _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
@@ -365,6 +366,18 @@ bool SdlApp::IsFullscreen() const { return _coversDisplay || (SDL_GetWindowFlags
 
 void SdlApp::WindowSize(int& width, int& height) const {
     if (!NativeWindow::Size(_window, width, height)) SDL_GetWindowSize(_window, &width, &height);
+}
+
+bool SdlApp::DrawsWithGl() const {
+    using Renderer = SdlAppOptions::Renderer;
+    switch (_options.renderer) {
+        case Renderer::Hardware: return true;
+        case Renderer::Software: return false;
+        case Renderer::Automatic: break;
+    }
+    // A renderer asked for by name is SDL's to find; otherwise GL only on a graphics device.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return (named && *named) || GraphicsDevices::Present();
 }
 
 std::string SdlApp::RendererName() const {

@@ -30,7 +30,10 @@ struct SdlAppOptions {
     int height = 960;
     bool fullscreen = false;
     bool audio = true;              // open the sound device (silence when there is none)
-    bool softwareRenderer = false;  // skip the hardware renderer
+    // GL where the machine has a graphics device, SDL's software renderer where it has none (or
+    // where SDL_RENDER_DRIVER names one); or either, always.
+    enum class Renderer { Automatic, Hardware, Software };
+    Renderer renderer = Renderer::Automatic;
     bool runInBackground = false;   // keep playing while the window has lost focus
     bool pacedByHost = false;       // the caller paces Frame (a browser's animation frames): never sleep
     bool syntheticTouchMouse = true;  // SDL's mouse events made from touches (off where touch is the input)
@@ -97,6 +100,8 @@ private:
     void Present();
     void TrimHeap();
     double Now() const;
+    /// Whether the window draws through GL (else with SDL's software renderer).
+    bool DrawsWithGl() const;
 
     SdlAppOptions _options;
     SDL_Window* _window = nullptr;
