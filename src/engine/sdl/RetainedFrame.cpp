@@ -29,6 +29,11 @@ void RetainedFrame::DeviceReset() {
     _valid = false;
 }
 
+void RetainedFrame::ReleaseScratch() {
+    if (_scratch) SDL_DestroyTexture(_scratch);
+    _scratch = nullptr;
+}
+
 void RetainedFrame::KeepIn(Keeping keeping) {
     DeviceReset();
     _keeping = keeping == Keeping::Texture ? TextureOrNowhere(_renderer) : keeping;

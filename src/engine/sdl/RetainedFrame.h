@@ -48,6 +48,8 @@ public:
     /// nowhere otherwise). The next frame is drawn whole.
     void KeepIn(Keeping keeping);
     Keeping KeptIn() const { return _keeping; }
+    /// Lets the software renderer's scratch texture go (the loop is idle; a frame makes it again).
+    void ReleaseScratch();
 
     enum class Kind {
         Whole,    // drawn whole

@@ -275,6 +275,7 @@ bool SdlApp::Frame(double longestWait) {
     _waited = _engine->NextFrameIn() > 0;
     if (_waited) {
         _nextFrame = 0;
+        _retained->ReleaseScratch();  // at rest the game holds no more than its kept frame
         TrimHeap();
         return !_quit && !_engine->App().quitRequested;
     }
