@@ -178,8 +178,9 @@ int main(int argc, char** argv) {
             double ratio = first.game / first.empty, above = game.rssMb - empty.rssMb;
             bool cpuOk = game.cpuPercent <= IDLE_CPU_TARGET, rssOk = above <= RSS_ABOVE_TARGET, firstOk = ratio <= FIRST_FRAME_RATIO_TARGET;
             allOk = cpuOk && rssOk && firstOk;
-            std::printf("idlebench: level %d (seed %u) at rest, %s renderer, beside an empty 540x960 SDL window\n", s.level, s.seed,
-                        s.software ? "software" : "default");
+            std::printf("idlebench: level %d (seed %u) at rest, %s, beside an empty 540x960 SDL window with %s\n", s.level, s.seed,
+                        s.software ? "software renderer" : "the game choosing its renderer",
+                        s.software ? "the software renderer" : "SDL's first choice of renderer");
             std::printf("  %-34s %12s %12s %14s %10s\n", "", "empty", "pagoda", "game vs empty", "target");
             std::printf("  %-34s %9.0f ms %9.0f ms %13.2fx %9.2fx  %s\n", ("first frame (median of " + std::to_string(s.starts) + ")").c_str(),
                         first.empty * 1000, first.game * 1000, ratio, FIRST_FRAME_RATIO_TARGET, Verdict(firstOk));
