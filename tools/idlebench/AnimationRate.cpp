@@ -86,7 +86,7 @@ struct Scope {
 }  // namespace
 
 AnimationRates MeasureAnimation(const std::string& assetsDir, const std::string& mediaDir, int level, std::uint32_t seed,
-                                bool software) {
+                                bool software, int width, int height) {
     Scope scope{(fs::temp_directory_path() / ("idlebench-" + std::to_string(::getpid()))).string()};
     fs::create_directories(scope.dataDir);
     PreferenceStore::Open(scope.dataDir);
@@ -98,6 +98,8 @@ AnimationRates MeasureAnimation(const std::string& assetsDir, const std::string&
     paths.SetPersistentDataPath(scope.dataDir);
 
     SdlAppOptions options;
+    options.width = width;
+    options.height = height;
     options.audio = false;
     options.renderer = software ? SdlAppOptions::Renderer::Software : SdlAppOptions::Renderer::Automatic;
     options.runInBackground = true;  // Xvfb gives the window no focus

@@ -13,6 +13,7 @@ struct AnimationRates {
     long long stillFrames = 0;  // presented in a second of the board at rest, after it all
 };
 
-/// Plays level `level` in a window (a display must be there) and measures. Throws on failure.
+/// Plays level `level` in a window of `width` × `height` points (a display must be there) and
+/// measures. Throws on failure.
 AnimationRates MeasureAnimation(const std::string& assetsDir, const std::string& mediaDir, int level, std::uint32_t seed,
-                                bool software);
+                                bool software, int width = 540, int height = 960);

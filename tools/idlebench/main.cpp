@@ -149,12 +149,15 @@ int main(int argc, char** argv) {
     s.media = PAGODA_MEDIA_DIR;
     bool animationOnly = false, processesOnly = false;
     int cores = 2;
+    std::pair<int, int> animatedSize{540, 960};
     cli.add_option("--level", s.level, "The still board's level")->capture_default_str();
     cli.add_option("--seed", s.seed, "Its deal")->capture_default_str();
     cli.add_option("--starts", s.starts, "Starts of each program for the first-frame median")->capture_default_str()->check(CLI::Range(1, 50));
     cli.add_option("--settle", s.settle, "Seconds before memory is read and the idle span begins")->capture_default_str();
     cli.add_option("--span", s.span, "Seconds of idle time measured")->capture_default_str();
     cli.add_option("--cores", cores, "Cores both programs run on (0: all the machine's)")->capture_default_str()->check(CLI::NonNegativeNumber);
+    cli.add_option("--animated-size", animatedSize, "Window size (points) the animation is measured in (the screen must hold it)")
+        ->capture_default_str();
     cli.add_flag("--software", s.software, "Draw with SDL's software renderer in both programs");
     cli.add_flag("--animation-only", animationOnly, "Only the frame rates while the board animates");
     cli.add_flag("--processes-only", processesOnly, "Only the idle costs and the first frame");
@@ -194,10 +197,11 @@ int main(int argc, char** argv) {
                         empty.cpuPercent, game.cpuPercent, "", IDLE_CPU_TARGET, Verdict(cpuOk));
         }
         if (!processesOnly) {
-            AnimationRates rates = MeasureAnimation(s.assets, s.media, s.level, s.seed, s.software);
+            AnimationRates rates = MeasureAnimation(s.assets, s.media, s.level, s.seed, s.software, animatedSize.first, animatedSize.second);
             bool flightOk = rates.flight >= rates.targetRate * 0.95, comboOk = rates.combo >= rates.targetRate * 0.95;
             allOk = allOk && flightOk && comboOk;
-            std::printf("idlebench: frames presented a second, %s renderer, target %d\n", rates.renderer.c_str(), rates.targetRate);
+            std::printf("idlebench: frames presented a second, %s renderer, %dx%d window, target %d\n", rates.renderer.c_str(),
+                        animatedSize.first, animatedSize.second, rates.targetRate);
             std::printf("  %-34s %8.1f  %s\n", "during a pair's flight", rates.flight, Verdict(flightOk));
             std::printf("  %-34s %8.1f  %s\n", "during a combo", rates.combo, Verdict(comboOk));
             std::printf("  %-34s %8lld\n", "in a second at rest afterwards", rates.stillFrames);
