@@ -30,15 +30,17 @@ test: deps
 	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory webtest WEB_HOST=build/test; \
 	  else echo "make test: emscripten is not installed; the browser test is left out"; fi
 
-# The engine, framework, data, board, screens, services and app tests under ThreadSanitizer.
+# The engine, framework, data, board, screens, services, SDL backend and app tests under
+# ThreadSanitizer (the SDL backend's: the picture decoders and the sound library's loading).
+# tests/tsan.supp names what the sanitizer cannot see into.
 TSAN_TESTS = engine_tests framework_tests data_tests board_tests app_tests
-TSAN_OPTIONAL_TESTS = screens_tests services_tests
+TSAN_OPTIONAL_TESTS = screens_tests services_tests sdl_tests
 tsan: deps
 	@cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPAGODA_TSAN=ON -DPAGODA_WERROR=ON >/dev/null
 	@targets="$(TSAN_TESTS)"; for t in $(TSAN_OPTIONAL_TESTS); do \
 	  if [ -d "tests/$${t%_tests}" ]; then targets="$$targets $$t"; fi; done; \
 	  cmake --build build/tsan -j $(JOBS) --target $$targets
-	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --output-on-failure -j $(JOBS) -L '^($(subst $() ,|,$(TSAN_TESTS) $(TSAN_OPTIONAL_TESTS)))$$' \
 	  -E 'UnderAPrivateSessionBus'  # its bus stand-in runs GLib, which the sanitizer cannot see into
 
