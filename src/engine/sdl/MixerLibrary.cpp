@@ -19,7 +19,7 @@ std::shared_ptr<const MixerLibrary> MixerLibrary::Load(std::string& error, [[may
 #ifdef __EMSCRIPTEN__
     mix->OpenAudio = &Mix_OpenAudio;
     mix->CloseAudio = &Mix_CloseAudio;
-    mix->QuerySpec = &Mix_QuerySpec;
+    mix->QueryOutput = &Mix_QuerySpec;
     mix->AllocateChannels = &Mix_AllocateChannels;
     mix->LoadWAV_RW = &Mix_LoadWAV_RW;
     mix->LoadMUS = &Mix_LoadMUS;
@@ -48,7 +48,7 @@ std::shared_ptr<const MixerLibrary> MixerLibrary::Load(std::string& error, [[may
     std::string missing;
     Bind(h, mix->OpenAudio, "Mix_OpenAudio", missing);
     Bind(h, mix->CloseAudio, "Mix_CloseAudio", missing);
-    Bind(h, mix->QuerySpec, "Mix_QuerySpec", missing);
+    Bind(h, mix->QueryOutput, "Mix_QuerySpec", missing);
     Bind(h, mix->AllocateChannels, "Mix_AllocateChannels", missing);
     Bind(h, mix->LoadWAV_RW, "Mix_LoadWAV_RW", missing);
     Bind(h, mix->LoadMUS, "Mix_LoadMUS", missing);

@@ -228,7 +228,7 @@ void SceneRenderer::Paint(const std::vector<PixelBox>* rects, SDL_Texture* scrat
         return;
     }
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-    const bool uncut = scratch && !ClipsExactly();
+    const bool uncut = scratch != nullptr;
     for (const PixelBox& r : *rects) {
         if (r.Empty()) continue;
         // As a clear would, only inside the rectangle (a clear ignores the clip).

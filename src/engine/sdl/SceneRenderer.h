@@ -37,9 +37,9 @@ public:
     /// Gathers the frame into LastFrame() without drawing it.
     void Record(const Scene& scene, const Camera* camera, int width, int height);
     /// Draws the recorded frame onto the current target: whole, or only inside `rects` (each
-    /// cleared first, then drawn with just the items that touch it). Where a clip changes how
-    /// pictures are drawn (!ClipsExactly), the rectangles are painted in `scratch`, a texture of
-    /// the target's size and format, with the pictures uncut, and copied onto the target.
+    /// cleared first, then drawn with just the items that touch it). Given `scratch`, a texture of
+    /// the target's size and format (for where a clip changes how pictures are drawn:
+    /// !ClipsExactly), each rectangle is painted there with the pictures uncut and copied over.
     void Paint(const std::vector<PixelBox>* rects = nullptr, SDL_Texture* scratch = nullptr);
     /// Whether a picture drawn under a clip gives, inside it, the pixels of the picture drawn
     /// whole. Not so on SDL's software renderer, whose scaled copies sample from where the clip cuts.

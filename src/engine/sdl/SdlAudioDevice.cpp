@@ -53,24 +53,34 @@ bool SdlAudioDevice::OpenOutput(std::shared_ptr<const MixerLibrary> mix, const s
     };
     if (!mix) return silent(loadError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
-    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, CHUNK_FRAMES) != 0) {
+    _mix = std::move(mix);
+    if (!OpenMixer()) {
         std::string why = SDL_GetError();
+        _mix.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(why);
     }
-    _mix = std::move(mix);
     _state = State::Open;
-    _spec = OpenSpec();
+    _form = OpenForm();
     _channelVoice.assign(static_cast<std::size_t>(_mix->AllocateChannels(FIRST_CHANNELS)), 0);
     return true;
 }
 
-SdlAudioDevice::Spec SdlAudioDevice::OpenSpec() const {
-    Spec spec;
-    Uint16 format = 0;
-    _mix->QuerySpec(&spec.rate, &format, &spec.channels);
-    spec.format = format;
-    return spec;
+bool SdlAudioDevice::OpenMixer() const { return _mix->OpenAudio(44100, AUDIO_S16SYS, 2, CHUNK_FRAMES) == 0; }
+
+SdlAudioDevice::OutputForm SdlAudioDevice::OpenForm() const {
+    OutputForm form;
+    Uint16 sampleFormat = 0;
+    _mix->QueryOutput(&form.rate, &sampleFormat, &form.channels);
+    form.sampleFormat = sampleFormat;
+    return form;
+}
+
+void SdlAudioDevice::ForgetDecoded() {
+    for (auto& [file, chunk] : _chunks) _mix->FreeChunk(chunk);
+    for (auto& [file, music] : _streams) _mix->FreeMusic(music);
+    _chunks.clear();
+    _streams.clear();
 }
 
 double SdlAudioDevice::RestWhenQuiet(double now) {
@@ -99,20 +109,17 @@ double SdlAudioDevice::RestWhenQuiet(double now) {
 }
 
 bool SdlAudioDevice::Wake() {
-    if (_mix->OpenAudio(44100, AUDIO_S16SYS, 2, CHUNK_FRAMES) != 0) {
+    if (!OpenMixer()) {
         Log::Warning(std::string("audio: the sound device did not open again (") + SDL_GetError() + "), the game plays silently");
         _state = State::Silent;
         return false;
     }
     _state = State::Open;
-    if (Spec spec = OpenSpec(); spec != _spec) {
+    if (OutputForm form = OpenForm(); form != _form) {
         // The output came back in another form (another device): what was decoded for the old
         // one would play at the wrong speed, so it is decoded again as it is next needed.
-        for (auto& [file, chunk] : _chunks) _mix->FreeChunk(chunk);
-        for (auto& [file, music] : _streams) _mix->FreeMusic(music);
-        _chunks.clear();
-        _streams.clear();
-        _spec = spec;
+        ForgetDecoded();
+        _form = form;
     }
     _mix->AllocateChannels(static_cast<int>(_channelVoice.size()));
     return true;
@@ -145,8 +152,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         _mix->HaltChannel(-1);
         _mix->HaltMusic();
     }
-    for (auto& [file, chunk] : _chunks) _mix->FreeChunk(chunk);
-    for (auto& [file, music] : _streams) _mix->FreeMusic(music);
+    ForgetDecoded();
     if (open) _mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

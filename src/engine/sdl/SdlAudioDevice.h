@@ -78,15 +78,19 @@ private:
     /// Opens the output on the library; false (and one warning) when there is none.
     bool OpenOutput(std::shared_ptr<const MixerLibrary> mix, const std::string& loadError);
     void WaitForLoading();
+    /// Opens the mixer's output in the game's form; false (SDL_GetError says why) when it cannot.
+    bool OpenMixer() const;
     /// Opens the output again after a rest; false (and the device silent) when it cannot.
     bool Wake();
-    /// Sample rate, format and channels of the open output, as the mixer reports them.
-    struct Spec {
+    /// Frees every decoded clip and opened stream.
+    void ForgetDecoded();
+    /// Sample rate, sample format and channels of the open output, as the mixer reports them.
+    struct OutputForm {
         int rate = 0, channels = 0;
-        unsigned format = 0;
-        bool operator==(const Spec&) const = default;
+        unsigned sampleFormat = 0;
+        bool operator==(const OutputForm&) const = default;
     };
-    Spec OpenSpec() const;
+    OutputForm OpenForm() const;
     bool StartNow(VoiceId voice, const AudioClip& clip, float volume, bool loop);
     Mix_Chunk* Load(const AudioClip& clip);
     /// Starts the clip on the music stream; false when it is not long, the stream is busy or the
@@ -103,7 +107,7 @@ private:
 
     State _state = State::Waiting;
     std::shared_ptr<const MixerLibrary> _mix;
-    Spec _spec;               // the output's, which the decoded clips and opened streams are in
+    OutputForm _form;         // the output's, which the decoded clips and opened streams are in
     double _quietSince = -1;  // when the output was first seen with nothing sounding
     // While waiting: the library loading, and the sounds asked for, in order.
     SDL_Thread* _loading = nullptr;  // an SDL thread, so SDL's per-thread state goes with it
